@@ -1,0 +1,38 @@
+// The application object: SDL start-up, the message loop with idle processing, and the error box.
+#pragma once
+#include <exception>
+#include <functional>
+#include <string>
+
+class TDXForm;
+class TDXTimer;
+class TDXDraw;
+
+// The error box's text: the message with a full stop appended when its last character sorts
+// after ".".
+std::string ErrorBoxText(const std::string& message);
+
+class TApplication {
+ public:
+  // Starts SDL's video and text subsystems; raises on failure.
+  void Initialize();
+  ~TApplication();
+
+  // Runs fn; an error that leaves it is shown and the program goes on (key handlers, timer
+  // events, the form's creation).
+  void Guard(const std::function<void()>& fn);
+  void HandleException(const std::exception& error);
+  // Where errors are shown: the standard error box by default; the script driver prints them.
+  std::function<void(const std::string& text)> ShowError;
+
+  // The message loop: events go to the form, idle turns to the timer; sleeps between them until
+  // the next event or the timer's next due time. Returns when the form is closed.
+  void Run(TDXForm& form, TDXTimer& timer, TDXDraw& draw);
+
+  // False while another window is the active one (the timer's ActiveOnly reads it).
+  bool Active = true;
+ private:
+  bool Started = false;
+};
+
+extern TApplication Application;

@@ -1,0 +1,107 @@
+// The display component: the 640 x 480 back surface, its text canvas, and presenting it in the window.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Object.h"
+#include "platform/Surface.h"
+
+class TDXForm;
+class TEdit;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+enum TDXDrawOption { doAllowReboot, doCenter, doDirectX7Mode, doHardware, doSelectDriver, doFullScreen };
+
+class TDXDrawOptions {
+ public:
+  bool Contains(TDXDrawOption option) const { return (Bits >> option) & 1u; }
+  void Include(TDXDrawOption option) { Bits |= 1u << option; }
+  void Exclude(TDXDrawOption option) { Bits &= ~(1u << option); }
+ private:
+  uint32_t Bits = 0;
+};
+
+// The display mode: game area size and the full-screen colour depth.
+class TDXDrawDisplay {
+ public:
+  int Width = 640;
+  int Height = 480;
+  int BitCount() const { return Bits; }
+  // 8, 16, 24 or 32; anything else raises "It should be either of 8 or 16 or 24 or 32".
+  void SetBitCount(int bits);
+ private:
+  int Bits = 16;
+};
+
+constexpr int crDefault = 0, crNone = -1;
+
+class TDXDraw : public TObject {
+ public:
+  explicit TDXDraw(TDXForm& form);
+  ~TDXDraw() override;
+  TDXDraw(const TDXDraw&) = delete;
+  TDXDraw& operator=(const TDXDraw&) = delete;
+
+  TDXDrawDisplay Display;
+  TDXDrawOptions Options;
+  // Raised after every successful initialisation and before every finalisation.
+  std::function<void(TObject* sender)> OnInitialize, OnFinalize;
+
+  // Opens the display from Options and Display: in a window a 32-bit back surface and no mode
+  // change; with doFullScreen the desktop's full screen and a back surface of Display.BitCount
+  // bits. Finalises first when needed. Raises "Display mode cannot be changed (%dx%d %dbit)"
+  // (after finalising again) when full screen is refused.
+  void InitializeDisplay();
+  // Raises OnFinalize and releases the back surface; nothing when not initialised.
+  void FinalizeDisplay();
+  bool Initialized() const { return Back != nullptr; }
+
+  // Called at the start of every frame: true while the back surface can be drawn on.
+  bool SurfaceReady();
+  // Fills the whole back surface with one device colour value (the game passes 0).
+  void FillSurface(uint32_t color);
+  // One group of texts: take the canvas, set brush and font, write, release before presenting.
+  TCanvas& TextCanvas();
+  void WriteText(int x, int y, const std::string& text);
+  void ReleaseCanvas();
+  // Shows the back surface in the window, scaled to its client area with sharp pixels.
+  void PresentFrame();
+  // Shows the last presented picture again with the edit boxes over it (typing, exposure).
+  void Repaint();
+
+  // The back surface the drawing operations draw on; nullptr while not initialised.
+  TDirectDrawSurface* Surface() { return Back.get(); }
+  // Size of the display control in client pixels (it fills the form).
+  int Width() const { return Display.Width; }
+  int Height() const { return Display.Height; }
+
+  // Mouse pointer over the display: crDefault, or crNone (-1) for no pointer.
+  void SetCursor(int cursor);
+  int Cursor() const { return CursorShape; }
+
+  // Edit boxes drawn over the presented picture.
+  void AddOverlay(TEdit* edit) { Overlay = edit; }
+
+  // Raised by InitializeDisplay after the new back surface exists (the image list rebuilds its
+  // drawable copies here) and by FinalizeDisplay before it goes (the copies are released).
+  std::function<void()> OnSurfaceCreated, OnSurfaceReleased;
+
+ private:
+  TDXForm& Form;
+  std::unique_ptr<TDirectDrawSurface> Back;
+  TCanvas Canvas;
+  bool CanvasTaken = false;
+  int CursorShape = crDefault;
+  TEdit* Overlay = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Frame = nullptr;    // the back surface as uploaded
+  SDL_Texture* Sharp = nullptr;    // the frame at the largest whole multiple that fits
+  int SharpScale = 0;
+  bool HavePresented = false;
+  void ReleaseTextures();
+  void DrawFrame();
+};

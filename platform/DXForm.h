@@ -1,0 +1,63 @@
+// The game's one window: caption, placement, border, closing, and the key routing with key preview.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/KeyCodes.h"
+#include "platform/Object.h"
+
+struct SDL_Window;
+class TEdit;
+
+enum TBorderStyle { bsSizeable, bsNone };
+
+class TDXForm : public TObject {
+ public:
+  TDXForm();
+  ~TDXForm() override;
+  TDXForm(const TDXForm&) = delete;
+  TDXForm& operator=(const TDXForm&) = delete;
+
+  // Creates the (still hidden) window; called once by the game form's constructor.
+  void CreateWindow(const std::string& caption, int left, int top, int clientWidth, int clientHeight);
+  // Shown when the application starts its message loop.
+  void Show();
+  void SetClientSize(int width, int height);
+  void SetBorderStyle(TBorderStyle style);
+  TBorderStyle BorderStyle() const { return Border; }
+  // Full-screen switch: remember the window's placement, and give it back on the way out.
+  void SavePlacement();
+  void RestorePlacement();
+  // Closing the window ends the application's message loop.
+  void Close() { Closed = true; }
+  bool IsClosed() const { return Closed; }
+
+  // Key events from the application: every key reaches the form's handlers first (key preview),
+  // then the focused edit box. Tab gives the focus to a visible edit box.
+  void DispatchKeyDown(uint16_t key, TShiftState shift);
+  void DispatchKeyUp(uint16_t key, TShiftState shift);
+  // Typed characters (UTF-8) go into the focused edit box.
+  void DispatchText(const std::string& text);
+  // A click at a point of the 640 x 480 picture focuses the edit box under it.
+  void DispatchClick(int x, int y);
+  // The window lost or regained the keyboard focus.
+  void DispatchFocus(bool gained);
+
+  std::function<void(TObject* sender, uint16_t& key, TShiftState shift)> OnKeyDown, OnKeyUp;
+  std::function<void()> OnDeactivate;
+
+  // The edit boxes of the form, in tab order (the game has one).
+  void AddControl(TEdit* edit);
+  TEdit* FocusedEdit() const;
+
+  SDL_Window* Window = nullptr;
+
+ private:
+  bool Closed = false;
+  TBorderStyle Border = bsSizeable;
+  bool HasPlacement = false;
+  int PlacedLeft = 0, PlacedTop = 0, PlacedWidth = 0, PlacedHeight = 0;
+  TEdit* Controls[4] = {};
+  int ControlCount = 0;
+};

@@ -1,0 +1,120 @@
+// The main form: owner of every component and of all game state, and the frame loop.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/DXDraw.h"
+#include "platform/DXForm.h"
+#include "platform/DXInput.h"
+#include "platform/DXPlay.h"
+#include "platform/DXTimer.h"
+#include "platform/Edit.h"
+#include "platform/ImageList.h"
+#include "platform/Sprite.h"
+#include "tuning/ShipParams.h"
+
+enum : uint8_t { ssPlaying = 0, ssMainMenu = 1, ssWon = 2, ssLost = 3 };
+
+class TGameForm : public TDXForm {
+ public:
+  // Creates the window and the components from the design data, hooks up the events, fills the
+  // image list, and lets the display initialise itself. FormCreate is not run here.
+  TGameForm(TClock& clock, const TKeyboard& keyboard);
+  ~TGameForm() override;
+
+  // Components, in the form's order.
+  std::unique_ptr<TDXDraw> DXDraw;
+  std::unique_ptr<TDXImageList> DXImageList;
+  std::unique_ptr<TDXSpriteEngine> DXSpriteEngine;
+  std::unique_ptr<TDXTimer> DXTimer;
+  std::unique_ptr<TDXInput> Input;
+  std::unique_ptr<TEdit> code;
+  std::unique_ptr<TDXPlay> DXPlay;
+
+  // Design-time outer size of the window, frame and title bar included; the menu and the end
+  // screens lay out from it. The picture is scaled to the window, so it never changes.
+  const int32_t Width = 648;
+  const int32_t Height = 507;
+
+  // Fields, in declaration order.
+  bool ShowStats = false;
+  bool FrameLimit = false;
+  int32_t MessageClock = 0;
+  std::string ConsoleProperty, ConsoleSubject, ConsoleValue;
+  int32_t PlayerOneX = 0, PlayerOneY = 0, PlayerTwoX = 0, PlayerTwoY = 0;  // hundredths of a pixel
+  // Squadron table: leaders publish their state to their wingmen.
+  std::array<int32_t, 50> LeaderX{}, LeaderY{}, LeaderHeading{};
+  std::array<bool, 50> LeaderFiring{}, LeaderDead{};
+  std::array<int32_t, 50> LeaderVelX{}, LeaderVelY{};
+  int32_t SquadronCount = 0, GameFrame = 0;
+  uint8_t EnemiesAlive = 0, ShipsAlive = 0;
+  bool P2Accelerate = false, P2Brake = false, P2TurnLeft = false, P2TurnRight = false,
+       P2Fire = false;
+  bool PlayerOneTaken = false;
+  bool ReloadShipParams = false;
+  int32_t ShipSize = 0, MaxFps = 0;
+  ShipParams XWingParams, TieFigParams, TieDefParams;
+  bool AsteroidsOn = false, AsteroidBounce = false;
+  int32_t AsteroidMax = 0;
+  int32_t AsteroidCount = 0;
+  int8_t MessageCount = 0;
+  std::array<std::string, 20> MessageText;
+  std::array<int32_t, 20> MessageStart{}, MessageLife{};
+  int8_t MenuCursor = 0;
+  std::array<int8_t, 4> MenuGlow{};
+  uint8_t ScreenState = 0;
+
+  // The clock the timer runs on and the asteroids are seeded from.
+  TClock& Clock;
+
+  // Frame loop (shell/GameForm.cpp).
+  void FormCreate(TObject* sender);
+  void DXDrawInitialize(TObject* sender);
+  void DXDrawFinalize(TObject* sender);
+  void DXTimerTimer(TObject* sender, int lagCount);
+  void ShowMainMenu();
+  void PlayingFrame();
+  void DrawStatistics();
+  // 1000 div MaxFps, or 0 (no cap) while MaxFps is below 1.
+  uint32_t CappedInterval() const;
+
+  // Round start and end screens (shell/Round.cpp).
+  void StartGame();
+  void RunWonScreen();
+  void RunLostScreen();
+
+  // Main menu (shell/MainMenu.cpp).
+  void RunMainMenu();
+
+  // Message log (shell/MessageLog.cpp).
+  void AddMessage(const std::string& text, int32_t life);
+  void RemoveMessage(const std::string& text);
+  void DrawMessageLog();
+  void DXPlayAddPlayer(TObject* sender, TDXPlayPlayer& player);
+
+  // Keyboard and display controls (shell/Keys.cpp).
+  void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void FormKeyUp(TObject* sender, uint16_t& key, TShiftState shift);
+  // The window lost the keyboard focus: player two's flags are cleared.
+  void FormDeactivate();
+  void SwitchFullScreen();
+  void NextColourDepth();
+  // The full-screen steps shared by Alt+Enter and the full-screen start.
+  void EnterFullScreen();
+
+  // Enemy waves (shell/WaveSchedule.cpp).
+  void RunWaveSchedule();
+
+  // Settings files (tuning/Settings.cpp).
+  void LoadSettings();
+  void SaveSettings();
+
+  // Tuning console (tuning/Console.cpp).
+  void codeKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void ApplyConsoleCommand();
+};
+
+extern TGameForm* GameForm;

@@ -1,0 +1,46 @@
+// The game without a screen: the real form under SDL's offscreen driver, with its own clock and
+// injected keys. The script driver and the end-to-end tests run on it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DXInput.h"
+#include "platform/KeyCodes.h"
+
+class TGameForm;
+
+class THeadless {
+ public:
+  // Starts SDL offscreen with the software renderer, creates the form in the current working
+  // directory (where the settings files are) and runs its creation; errors are collected.
+  THeadless();
+  ~THeadless();
+  THeadless(const THeadless&) = delete;
+  THeadless& operator=(const THeadless&) = delete;
+
+  TManualClock Clock;
+  THeldKeys Keys;
+  std::unique_ptr<TGameForm> Form;
+  // Every text the error box would have shown, in order.
+  std::vector<std::string> Errors;
+
+  // N timer events: before each the clock advances by the interval (at least 1 ms) and the
+  // application takes one idle turn.
+  void Frames(int count);
+  // A key event to the form (and the focused edit box), and the held state the input samples.
+  void KeyDown(uint16_t key, TShiftState shift = 0);
+  void KeyUp(uint16_t key, TShiftState shift = 0);
+  void Key(uint16_t key, TShiftState shift = 0);
+  // Characters typed into the focused edit box.
+  void Type(const std::string& text);
+  // A field of the form by its name ("GameFrame", "LeaderX[2]", "XWingParams.MaxSpeed",
+  // "DXTimer.Interval" ...); strings as they stand, booleans as 0 or 1. Raises on an unknown name.
+  std::string Print(const std::string& name) const;
+  // One line per sprite in the engine's child order.
+  std::vector<std::string> SpriteLines() const;
+  // The back surface as a BMP file; false when there is none or it cannot be written.
+  bool Shot(const std::string& path) const;
+};

@@ -1,0 +1,12 @@
+// One ship type's tunable parameters, in the line order of its settings file.
+#pragma once
+#include <cstdint>
+
+struct ShipParams {
+  int32_t MaxSpeed = 0;    // whole step units
+  int32_t Accelerate = 0;  // 120ths of a step unit per move step
+  int32_t Brake = 0;       // 120ths of a step unit per move step
+  int32_t TurnStep = 0;    // 256ths of a turn per turn step, at least 1
+  int32_t ReloadTime = 0;  // frames between two shots
+  int32_t HitPoints = 0;
+};
