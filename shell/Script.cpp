@@ -1,0 +1,122 @@
+// The script driver's language: frames, keys, typing, printing fields, listing sprites, shots.
+#include "shell/Script.h"
+
+#include <charconv>
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/KeyCodes.h"
+#include "shell/GameForm.h"
+#include "shell/Headless.h"
+
+namespace {
+
+// A malformed script line.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "Alt+Return" -> (13, Alt).
+std::pair<uint16_t, TShiftState> ParseKey(std::string name) {
+  TShiftState shift = 0;
+  if (name.rfind("Alt+", 0) == 0) {
+    shift = ssAlt;
+    name = name.substr(4);
+  }
+  const uint16_t key = KeyCodeFromName(name);
+  if (key == 0) throw ScriptError("unknown key '" + name + "'");
+  return {key, shift};
+}
+
+int ParseCount(const std::string& text) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 0)
+    throw ScriptError("not a frame count: '" + text + "'");
+  return count;
+}
+
+using Command = std::function<void(THeadless& game, const std::string& argument, std::ostream& out)>;
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"frames", [](THeadless& game, const std::string& a, std::ostream&) { game.Frames(ParseCount(a)); }},
+      {"keydown", [](THeadless& game, const std::string& a, std::ostream&) {
+         auto [key, shift] = ParseKey(a);
+         game.KeyDown(key, shift);
+       }},
+      {"keyup", [](THeadless& game, const std::string& a, std::ostream&) {
+         auto [key, shift] = ParseKey(a);
+         game.KeyUp(key, shift);
+       }},
+      {"key", [](THeadless& game, const std::string& a, std::ostream&) {
+         auto [key, shift] = ParseKey(a);
+         game.Key(key, shift);
+       }},
+      {"type", [](THeadless& game, const std::string& a, std::ostream&) { game.Type(a); }},
+      {"print", [](THeadless& game, const std::string& a, std::ostream& out) {
+         std::istringstream names(a);
+         std::string name;
+         while (names >> name) {
+           try {
+             out << name << "=" << game.Print(name) << "\n";
+           } catch (const std::exception& error) {
+             throw ScriptError(error.what());
+           }
+         }
+       }},
+      {"sprites", [](THeadless& game, const std::string&, std::ostream& out) {
+         for (const std::string& line : game.SpriteLines()) out << line << "\n";
+       }},
+      {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
+         if (a.empty()) throw ScriptError("shot needs a file name");
+         if (!game.Shot(a)) throw ScriptError("cannot write '" + a + "'");
+       }},
+  };
+  return commands;
+}
+
+}  // namespace
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
+  THeadless game;
+  std::size_t errorsShown = 0;
+  auto flushErrors = [&] {
+    for (; errorsShown < game.Errors.size(); ++errorsShown) out << "error: " << game.Errors[errorsShown] << "\n";
+  };
+  flushErrors();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const auto wordEnd = line.find(' ', start);
+    const std::string word = line.substr(start, wordEnd - start);
+    // `type` keeps the rest of its line exactly; the others take it without the outer blanks.
+    std::string argument = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
+    if (word != "type") {
+      const auto first = argument.find_first_not_of(" \t");
+      const auto last = argument.find_last_not_of(" \t");
+      argument = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
+    }
+    const auto command = Commands().find(word);
+    try {
+      if (command == Commands().end()) throw ScriptError("unknown command '" + word + "'");
+      if (!game.Form) throw ScriptError("the game did not start");
+      command->second(game, argument, out);
+    } catch (const ScriptError& error) {
+      flushErrors();
+      err << "line " << number << ": " << error.what() << "\n";
+      return 2;
+    }
+    flushErrors();
+    out.flush();
+    if (game.Form->IsClosed()) break;
+  }
+  return 0;
+}

@@ -1,0 +1,185 @@
+// The real game in a real X window (Xvfb), driven by real key presses from xdotool and checked
+// from screenshots: the menu, its cursor, starting a round, both players flying and firing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A screenshot of the game's client area, 640 x 480, as RGB bytes.
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<unsigned char> Rgb;
+  const unsigned char* At(int x, int y) const { return &Rgb[(static_cast<size_t>(y) * Width + x) * 3]; }
+  // Pixels in [left, right) x [top, bottom) that satisfy the test.
+  int Count(int left, int top, int right, int bottom,
+            const std::function<bool(const unsigned char*)>& test) const {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, Width); ++x) count += test(At(x, y)) ? 1 : 0;
+    return count;
+  }
+  long Brightness(int left, int top, int right, int bottom) const {
+    long sum = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
+    return sum;
+  }
+};
+
+bool ShipGrey(const unsigned char* p) {
+  return p[0] > 110 && p[1] > 110 && p[2] > 110 && std::abs(p[0] - p[2]) < 60;
+}
+bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; }
+
+std::string Run(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory = "") {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(100ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+class WindowGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Display = ":" + std::to_string(70 + getpid() % 200);
+    Server = Spawn({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    for (int i = 0; i < 100 && Run("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
+      std::this_thread::sleep_for(100ms);
+    setenv("DISPLAY", Display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    // Ships 50 x 50, 60 frames a second, quick to turn and fire, no enemies for half a minute.
+    Folder.Write("gamelogic.txt", "2\r\n60\r\n");
+    Folder.Write("x_wing.txt", "6\r\n20\r\n20\r\n8\r\n6\r\n10\r\n");
+    Folder.Write("tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n");
+    Folder.Write("tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n");
+    Game = Spawn({VANTOR_BINARY}, Folder.Path.string());
+    WindowId = Run("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
+    while (!WindowId.empty() && WindowId.back() == '\n') WindowId.pop_back();
+    ASSERT_FALSE(WindowId.empty()) << "the game's window did not appear";
+    Run("xdotool windowfocus --sync " + WindowId);
+    std::this_thread::sleep_for(700ms);
+  }
+  void TearDown() override {
+    Stop(Game);
+    Stop(Server);
+  }
+
+  Picture Shot() {
+    const std::string ppm = Run("import -display " + Display + " -window " + WindowId + " ppm:- 2>/dev/null");
+    Picture picture;
+    int maxValue = 0, consumed = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
+      picture.Rgb.assign(ppm.begin() + consumed + 1, ppm.end());
+      picture.Rgb.resize(static_cast<size_t>(picture.Width) * picture.Height * 3);
+    }
+    return picture;
+  }
+  // Holds a key (an X keysym) for the given time: long enough for the game to sample it.
+  void Hold(const std::string& key, std::chrono::milliseconds time) {
+    Run("xdotool keydown " + key);
+    std::this_thread::sleep_for(time);
+    Run("xdotool keyup " + key);
+  }
+
+  TempGameFolder Folder;
+  std::string Display, WindowId;
+  pid_t Server = 0, Game = 0;
+};
+
+TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
+  Picture menu = Shot();
+  ASSERT_EQ(menu.Width, 640);
+  ASSERT_EQ(menu.Height, 480);
+  // The title stands at (263, 133)-(365, 157) and the entries below it, from y 191 to 339.
+  EXPECT_GT(menu.Count(263, 133, 365, 157, [](auto p) { return p[0] > 120; }), 100);
+  EXPECT_EQ(menu.Count(0, 0, 250, 480, [](auto p) { return p[0] + p[1] + p[2] > 60; }), 0);
+  EXPECT_GT(menu.Brightness(263, 191, 365, 225), menu.Brightness(263, 225, 365, 264) * 12 / 10);
+
+  Hold("Down", 150ms);
+  std::this_thread::sleep_for(500ms);
+  Picture down = Shot();
+  EXPECT_GT(down.Brightness(263, 225, 365, 264), down.Brightness(263, 191, 365, 225) * 12 / 10)
+      << "Down selects the second entry";
+  Hold("Up", 150ms);
+  std::this_thread::sleep_for(500ms);
+  Picture up = Shot();
+  EXPECT_GT(up.Brightness(263, 191, 365, 225), up.Brightness(263, 225, 365, 264) * 12 / 10)
+      << "Up selects the first entry again";
+
+  Hold("Return", 150ms);
+  std::this_thread::sleep_for(500ms);
+  Picture round = Shot();
+  EXPECT_LT(round.Count(263, 133, 365, 157, [](auto p) { return p[0] > 120; }), 10) << "the menu is gone";
+  // Both ships start on top of each other in the 50 x 50 box at (100, 100).
+  EXPECT_GT(round.Count(100, 100, 150, 150, ShipGrey), 100);
+  EXPECT_EQ(round.Count(200, 0, 640, 480, ShipGrey), 0);
+
+  // Player one turns clockwise with Right and flies with Up, away from player two.
+  Hold("Right", 250ms);
+  Hold("Up", 1500ms);
+  Picture moved = Shot();
+  EXPECT_GT(moved.Count(100, 100, 150, 150, ShipGrey), 100) << "player two stays";
+  EXPECT_GT(moved.Count(0, 0, 640, 480, ShipGrey) - moved.Count(90, 90, 160, 160, ShipGrey), 100)
+      << "player one flew away";
+
+  const int redBefore = moved.Count(0, 0, 640, 480, ShotRed);
+  Hold("space", 800ms);
+  Picture fired = Shot();
+  EXPECT_GT(fired.Count(0, 0, 640, 480, ShotRed), redBefore + 40) << "Space fires player one's shots";
+
+  // Player two turns with A and D, flies with W and fires with Q.
+  Hold("a", 250ms);
+  Hold("d", 100ms);
+  Hold("w", 1500ms);
+  Picture second = Shot();
+  EXPECT_LT(second.Count(100, 100, 150, 150, ShipGrey), moved.Count(100, 100, 150, 150, ShipGrey) / 2)
+      << "player two left the start";
+  std::this_thread::sleep_for(3000ms);  // the first volley flies off the screen
+  const int redBeforeQ = Shot().Count(0, 0, 640, 480, ShotRed);
+  Hold("q", 800ms);
+  EXPECT_GT(Shot().Count(0, 0, 640, 480, ShotRed), redBeforeQ + 40) << "Q fires player two's shots";
+}
+
+}  // namespace
