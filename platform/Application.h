@@ -14,7 +14,9 @@ std::string ErrorBoxText(const std::string& message);
 
 class TApplication {
  public:
-  // Starts SDL's video and text subsystems; raises on failure.
+  // The error box shows errors until someone sets ShowError.
+  TApplication();
+  // Starts SDL's video and text subsystems; raises on failure. Calling it again does nothing.
   void Initialize();
   ~TApplication();
 

@@ -13,6 +13,7 @@ class TDXForm;
 class TEdit;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 enum TDXDrawOption { doAllowReboot, doCenter, doDirectX7Mode, doHardware, doSelectDriver, doFullScreen };
 
@@ -79,12 +80,17 @@ class TDXDraw : public TObject {
   int Width() const { return Display.Width; }
   int Height() const { return Display.Height; }
 
+  // A point of the window's client area in picture pixels, through the scaling and the black
+  // bars of PresentFrame; false when it lies on a bar or there is no window.
+  bool PictureFromWindow(int windowX, int windowY, int& pictureX, int& pictureY) const;
+
   // Mouse pointer over the display: crDefault, or crNone (-1) for no pointer.
   void SetCursor(int cursor);
   int Cursor() const { return CursorShape; }
 
-  // Edit boxes drawn over the presented picture.
-  void AddOverlay(TEdit* edit) { Overlay = edit; }
+  // The edit box drawn over the presented picture; takes over its OnChange, so that whatever
+  // changes in the box is repainted at once.
+  void AddOverlay(TEdit* edit);
 
   // Raised by InitializeDisplay after the new back surface exists (the image list rebuilds its
   // drawable copies here) and by FinalizeDisplay before it goes (the copies are released).
@@ -94,14 +100,18 @@ class TDXDraw : public TObject {
   TDXForm& Form;
   std::unique_ptr<TDirectDrawSurface> Back;
   TCanvas Canvas;
-  bool CanvasTaken = false;
   int CursorShape = crDefault;
   TEdit* Overlay = nullptr;
   SDL_Renderer* Renderer = nullptr;
+  bool RendererFailed = false;     // no renderer for this window: presenting does nothing
   SDL_Texture* Frame = nullptr;    // the back surface as uploaded
   SDL_Texture* Sharp = nullptr;    // the frame at the largest whole multiple that fits
   int SharpScale = 0;
-  bool HavePresented = false;
+  bool HavePresented = false;      // Frame holds a picture of the current display
+  bool EnsureRenderer();
+  bool UploadFrame();
   void ReleaseTextures();
   void DrawFrame();
+  void DrawPicture(const SDL_Rect& box);
+  void DrawOverlay(const SDL_Rect& box);
 };

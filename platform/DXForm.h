@@ -60,4 +60,6 @@ class TDXForm : public TObject {
   int PlacedLeft = 0, PlacedTop = 0, PlacedWidth = 0, PlacedHeight = 0;
   TEdit* Controls[4] = {};
   int ControlCount = 0;
+  // Gives the focus to one box and takes it from the others.
+  void FocusControl(TEdit* edit);
 };

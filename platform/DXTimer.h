@@ -31,7 +31,9 @@ class TDXTimer : public TObject {
  private:
   TClock& Clock;
   bool Running = false;
+  bool Suspended = false;  // an idle turn found the application inactive (ActiveOnly)
   uint32_t LastEvent = 0;
   uint32_t WindowStart = 0;
   uint32_t WindowCount = 0;
+  void RestartClocks();
 };

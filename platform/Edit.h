@@ -13,12 +13,15 @@ class TEdit : public TObject {
   int Left = 16, Top = 56, Width = 121, Height = 21;
   std::string Text;       // UTF-8
   std::size_t Caret = 0;  // byte offset into Text, always on a character boundary
+  // The caret as a valid offset even after Text was replaced from outside: at most the text's
+  // length, moved back to the start of the character it falls in.
+  std::size_t CaretPosition() const;
 
   bool Visible() const { return Shown; }
   void SetVisible(bool visible);  // hiding also takes the focus away
   bool Focused() const { return HasFocus; }
   void SetFocus();                // only a visible box takes the focus
-  void KillFocus() { HasFocus = false; }
+  void KillFocus();
 
   // A key that reaches the box while it has the focus: OnKeyDown first, then the box's own
   // editing keys (Backspace, Delete, Left, Right, Home, End).

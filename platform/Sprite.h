@@ -55,6 +55,8 @@ class TImageSprite : public TSprite {
 
   // The image at natural size, unrotated, centred on the box.
   TRect DrawRect() const;
+  // The pattern drawn and compared: the whole animation position plus the first frame.
+  int32_t PatternIndex() const;
   void Render() override;
   bool HitTest(TSprite* other) override;
 };

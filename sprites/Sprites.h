@@ -3,6 +3,14 @@
 #include <cstdint>
 
 #include "platform/Sprite.h"
+#include "tuning/ShipParams.h"
+
+// ShipSize and TurnStep divide sizes and velocities; an unset or refused value below 1 counts as
+// 1, so nothing ever divides by zero.
+inline int32_t DivisorAtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
+
+// The box from the current picture's size div ShipSize.
+void SizeFromImage(TImageSprite& sprite, int32_t shipSize);
 
 // A ship: player or enemy. Positions in hundredths of a pixel, speed in 120ths of a step unit,
 // headings in 256ths of a turn (0 up, 64 right).
@@ -37,6 +45,9 @@ class TSpriteBasic : public TImageSprite {
   // 0 counter-clockwise, 1 clockwise, anything else only snaps to a cardinal velocity.
   void Turn(int direction);
   int CurrentFrame() const;
+  // Speed, braking, turning and reload from a ship type, with the cardinal velocity unit;
+  // hit points, heading and velocity stay as they are.
+  void TakeParams(const ShipParams& params);
 };
 
 // A shot.

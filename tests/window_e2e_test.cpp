@@ -44,7 +44,7 @@ bool ShipGrey(const unsigned char* p) {
 }
 bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -84,7 +84,7 @@ class WindowGame : public ::testing::Test {
   void SetUp() override {
     Display = ":" + std::to_string(70 + getpid() % 200);
     Server = Spawn({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && Run("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
+    for (int i = 0; i < 100 && Shell("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
       std::this_thread::sleep_for(100ms);
     setenv("DISPLAY", Display.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
@@ -95,10 +95,10 @@ class WindowGame : public ::testing::Test {
     Folder.Write("tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n");
     Folder.Write("tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n");
     Game = Spawn({VANTOR_BINARY}, Folder.Path.string());
-    WindowId = Run("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
+    WindowId = Shell("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
     while (!WindowId.empty() && WindowId.back() == '\n') WindowId.pop_back();
     ASSERT_FALSE(WindowId.empty()) << "the game's window did not appear";
-    Run("xdotool windowfocus --sync " + WindowId);
+    Shell("xdotool windowfocus --sync " + WindowId);
     std::this_thread::sleep_for(700ms);
   }
   void TearDown() override {
@@ -107,7 +107,7 @@ class WindowGame : public ::testing::Test {
   }
 
   Picture Shot() {
-    const std::string ppm = Run("import -display " + Display + " -window " + WindowId + " ppm:- 2>/dev/null");
+    const std::string ppm = Shell("import -display " + Display + " -window " + WindowId + " ppm:- 2>/dev/null");
     Picture picture;
     int maxValue = 0, consumed = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
@@ -118,9 +118,9 @@ class WindowGame : public ::testing::Test {
   }
   // Holds a key (an X keysym) for the given time: long enough for the game to sample it.
   void Hold(const std::string& key, std::chrono::milliseconds time) {
-    Run("xdotool keydown " + key);
+    Shell("xdotool keydown " + key);
     std::this_thread::sleep_for(time);
-    Run("xdotool keyup " + key);
+    Shell("xdotool keyup " + key);
   }
 
   TempGameFolder Folder;

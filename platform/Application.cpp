@@ -1,0 +1,130 @@
+// The application object: SDL start-up, the message loop that feeds the form and the frame timer,
+// and the error box.
+#include "platform/Application.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/DXDraw.h"
+#include "platform/DXForm.h"
+#include "platform/DXTimer.h"
+#include "platform/Errors.h"
+#include "platform/SdlKeys.h"
+#include "platform/SdlText.h"
+
+TApplication Application;
+
+namespace {
+
+// Longest sleep of the loop while the timer is far from due, so window events keep flowing.
+constexpr uint32_t LongestWaitMs = 100;
+
+void ShowErrorBox(const std::string& text) {
+  // Without a screen there is no box; the message still must not be lost.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text.c_str(), SDL_GetKeyboardFocus()) != 0)
+    std::fprintf(stderr, "Vantor: %s\n", text.c_str());
+}
+
+void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form, TDXDraw& draw) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const uint16_t key = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+      if (key == 0) break;
+      const TShiftState shift = ShiftFromSdl(event.key.keysym.mod);
+      if (event.type == SDL_KEYDOWN)
+        application.Guard([&] { form.DispatchKeyDown(key, shift); });
+      else
+        application.Guard([&] { form.DispatchKeyUp(key, shift); });
+      break;
+    }
+    case SDL_TEXTINPUT:
+      application.Guard([&] { form.DispatchText(event.text.text); });
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      int x = 0, y = 0;
+      if (event.button.button == SDL_BUTTON_LEFT && draw.PictureFromWindow(event.button.x, event.button.y, x, y))
+        application.Guard([&] { form.DispatchClick(x, y); });
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          const bool gained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          application.Active = gained;
+          application.Guard([&] { form.DispatchFocus(gained); });
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          application.Guard([&] { draw.Repaint(); });
+          break;
+      }
+      break;
+    case SDL_QUIT:
+      form.Close();
+      break;
+  }
+}
+
+}  // namespace
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+TApplication::TApplication() : ShowError(ShowErrorBox) {}
+
+void TApplication::Initialize() {
+  if (Started) return;
+  // When the software renderer is used it draws into the window's own framebuffer; SDL would
+  // otherwise put an accelerated renderer behind that framebuffer and load GL for nothing.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("SDL cannot start: ") + SDL_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    SDL_Quit();
+    throw Exception(std::string("The text library cannot start: ") + TTF_GetError());
+  }
+  Started = true;
+}
+
+TApplication::~TApplication() {
+  if (!Started) return;
+  ReleaseTextFonts();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+void TApplication::Guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  const std::string text = ErrorBoxText(error.what());
+  if (ShowError) ShowError(text);
+  else ShowErrorBox(text);
+}
+
+void TApplication::Run(TDXForm& form, TDXTimer& timer, TDXDraw& draw) {
+  form.Show();
+  SDL_StartTextInput();
+  while (!form.IsClosed()) {
+    const uint32_t wait = std::min(timer.MillisecondsUntilDue(Active), LongestWaitMs);
+    SDL_Event event;
+    bool pending = wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
+    while (pending && !form.IsClosed()) {
+      RouteEvent(*this, event, form, draw);
+      pending = SDL_PollEvent(&event);
+    }
+    if (!form.IsClosed()) Guard([&] { timer.Idle(Active); });
+  }
+}

@@ -1,0 +1,312 @@
+// The three draws of an image item, written straight into the destination surface's pixel memory
+// in its own format: plain, additive into a rectangle, and scaled and turned about a centre point.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+
+#include "platform/ImageList.h"
+#include "platform/ImagePixels.h"
+
+namespace {
+
+// A block of pixels: a pattern of a drawable copy, or the whole destination.
+struct PixelBlock {
+  uint8_t* Pixels;
+  int Pitch;
+  int Width, Height;
+  uint8_t* Row(int64_t y) const { return Pixels + y * Pitch; }
+};
+
+PixelBlock WholeSurface(SDL_Surface* surface) {
+  return {static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+}
+
+PixelBlock PartOf(SDL_Surface* surface, int left, int top, int width, int height) {
+  uint8_t* start = static_cast<uint8_t*>(surface->pixels) + top * surface->pitch +
+                   left * surface->format->BytesPerPixel;
+  return {start, surface->pitch, width, height};
+}
+
+// Runs Body<Bytes> for the surface's pixel size.
+template <template <int> class Body, class... Args>
+void ForPixelSize(int bytesPerPixel, Args&&... args) {
+  switch (bytesPerPixel) {
+    case 1:
+      return Body<1>::Run(args...);
+    case 2:
+      return Body<2>::Run(args...);
+    case 3:
+      return Body<3>::Run(args...);
+    case 4:
+      return Body<4>::Run(args...);
+    default:
+      return;
+  }
+}
+
+// --- Plain draw --------------------------------------------------------------------------------
+
+template <int Bytes>
+struct PlainDraw {
+  static void Run(const PixelBlock& dest, const PixelBlock& pattern, int x, int y, bool keyed,
+                  uint32_t key) {
+    // Wide arithmetic: a sprite far off the screen must not overflow the clipping.
+    const int64_t left = std::max<int64_t>(0, x), top = std::max<int64_t>(0, y);
+    const int64_t right = std::min<int64_t>(dest.Width, int64_t{x} + pattern.Width);
+    const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + pattern.Height);
+    if (left >= right || top >= bottom) return;
+    const int64_t count = right - left;
+    for (int64_t row = top; row < bottom; ++row) {
+      const uint8_t* from = pattern.Row(row - y) + (left - x) * Bytes;
+      uint8_t* to = dest.Row(row) + left * Bytes;
+      if (!keyed) {
+        std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
+        continue;
+      }
+      for (int64_t i = 0; i < count; ++i, from += Bytes, to += Bytes) {
+        const uint32_t value = PixelValue<Bytes>::Read(from);
+        if (value != key) PixelValue<Bytes>::Write(to, value);
+      }
+    }
+  }
+};
+
+// --- Additive draw -----------------------------------------------------------------------------
+
+// Walks source positions for a stretch: position = (step number * source size) div target size,
+// kept exact with a running remainder instead of a division per pixel.
+class StretchWalk {
+ public:
+  StretchWalk(int64_t sourceSize, int64_t targetSize, int64_t start)
+      : Whole(sourceSize / targetSize),
+        Part(sourceSize % targetSize),
+        Target(targetSize),
+        Position(start * sourceSize / targetSize),
+        Remainder(start * sourceSize % targetSize) {}
+  int64_t At() const { return Position; }
+  void Next() {
+    Position += Whole;
+    Remainder += Part;
+    if (Remainder >= Target) {
+      ++Position;
+      Remainder -= Target;
+    }
+  }
+
+ private:
+  int64_t Whole, Part, Target, Position, Remainder;
+};
+
+// Colour channels of a direct-colour format; bits outside them (alpha, padding) keep the
+// destination's value.
+struct ColourChannels {
+  uint32_t Mask[3];
+  uint8_t Shift[3];
+  uint32_t All;
+  explicit ColourChannels(const SDL_PixelFormat* format)
+      : Mask{format->Rmask, format->Gmask, format->Bmask},
+        Shift{format->Rshift, format->Gshift, format->Bshift},
+        All(format->Rmask | format->Gmask | format->Bmask) {}
+};
+
+struct StretchRect {
+  int Left, Top, Right, Bottom;
+};
+
+// Stretches the pattern over the rectangle, clipped, calling blend(destination, source) for every
+// pixel that is not the key.
+template <int Bytes, class Blend>
+void StretchEach(const PixelBlock& dest, const PixelBlock& pattern, const StretchRect& rect,
+                 bool keyed, uint32_t key, Blend blend) {
+  const int64_t width = int64_t{rect.Right} - rect.Left, height = int64_t{rect.Bottom} - rect.Top;
+  if (width <= 0 || height <= 0) return;
+  const int64_t left = std::max<int64_t>(0, rect.Left), top = std::max<int64_t>(0, rect.Top);
+  const int64_t right = std::min<int64_t>(dest.Width, rect.Right);
+  const int64_t bottom = std::min<int64_t>(dest.Height, rect.Bottom);
+  if (left >= right || top >= bottom) return;
+  StretchWalk sourceRow(pattern.Height, height, top - rect.Top);
+  for (int64_t row = top; row < bottom; ++row, sourceRow.Next()) {
+    const uint8_t* from = pattern.Row(sourceRow.At());
+    uint8_t* to = dest.Row(row) + left * Bytes;
+    StretchWalk sourceColumn(pattern.Width, width, left - rect.Left);
+    for (int64_t column = left; column < right; ++column, to += Bytes, sourceColumn.Next()) {
+      const uint32_t value = PixelValue<Bytes>::Read(from + sourceColumn.At() * Bytes);
+      if (keyed && value == key) continue;
+      PixelValue<Bytes>::Write(to, blend(PixelValue<Bytes>::Read(to), value));
+    }
+  }
+}
+
+template <int Bytes>
+struct AdditiveDraw {
+  // alphaScale is in 256ths: 256 adds the picture at full strength.
+  static void Run(const PixelBlock& dest, const PixelBlock& pattern, const StretchRect& rect,
+                  bool keyed, uint32_t key, const ColourChannels& channels, uint32_t alphaScale) {
+    StretchEach<Bytes>(dest, pattern, rect, keyed, key, [&](uint32_t below, uint32_t added) {
+      uint32_t result = below & ~channels.All;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t full = channels.Mask[c] >> channels.Shift[c];
+        const uint32_t sum = ((below & channels.Mask[c]) >> channels.Shift[c]) +
+                             (((added & channels.Mask[c]) >> channels.Shift[c]) * alphaScale >> 8);
+        result |= std::min(sum, full) << channels.Shift[c];
+      }
+      return result;
+    });
+  }
+};
+
+// A palette display cannot add colours: the picture is copied as it is.
+template <int Bytes>
+struct StretchedCopy {
+  static void Run(const PixelBlock& dest, const PixelBlock& pattern, const StretchRect& rect,
+                  bool keyed, uint32_t key) {
+    StretchEach<Bytes>(dest, pattern, rect, keyed, key,
+                       [](uint32_t, uint32_t added) { return added; });
+  }
+};
+
+// --- Rotated draw ------------------------------------------------------------------------------
+
+const std::array<double, 256> CosTable = [] {
+  std::array<double, 256> table{};
+  for (int i = 0; i < 256; ++i) table[i] = std::cos(i * 2 * std::numbers::pi / 256);
+  return table;
+}();
+
+// Source positions in 65536ths of a pattern pixel, rounded. Values too far out for the fixed-point
+// range become a position that stays outside the pattern for a whole row of steps.
+constexpr int FixedShift = 16;
+int64_t ToFixed(double value) {
+  constexpr double Limit = double(int64_t{1} << 46);
+  if (!(std::fabs(value) < Limit)) return int64_t{1} << 50;
+  return static_cast<int64_t>(std::floor(value * (1 << FixedShift) + 0.5));
+}
+
+// The inverse mapping of the turn: from a destination pixel back to the pattern pixel drawn there.
+struct TurnMapping {
+  double X, Y;              // the centre point on the surface
+  double OriginA, OriginB;  // the centre point inside the scaled picture
+  double Cos, Sin;
+  double ScaleA, ScaleB;                         // pattern pixels per scaled-picture pixel
+  int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // clipped outline, right and bottom exclusive
+};
+
+template <int Bytes>
+struct RotatedDraw {
+  static void Run(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
+                  bool keyed, uint32_t key) {
+    const uint64_t limitA = uint64_t(pattern.Width) << FixedShift;
+    const uint64_t limitB = uint64_t(pattern.Height) << FixedShift;
+    const int64_t stepA = ToFixed(turn.Cos * turn.ScaleA), stepB = ToFixed(-turn.Sin * turn.ScaleB);
+    // Each destination pixel is sampled at its centre.
+    const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
+    for (int64_t row = turn.BoxTop; row < turn.BoxBottom; ++row) {
+      const double offsetY = double(row) + 0.5 - turn.Y;
+      int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
+      int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
+      uint8_t* to = dest.Row(row) + turn.BoxLeft * Bytes;
+      for (int64_t column = turn.BoxLeft; column < turn.BoxRight; ++column, to += Bytes) {
+        // Negative positions wrap to huge unsigned values: one comparison tests both ends.
+        if (uint64_t(a) < limitA && uint64_t(b) < limitB) {
+          const uint32_t value =
+              PixelValue<Bytes>::Read(pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes);
+          if (!keyed || value != key) PixelValue<Bytes>::Write(to, value);
+        }
+        a += stepA;
+        b += stepB;
+      }
+    }
+  }
+};
+
+// The outline of the turned picture on the surface, clipped to it; false when nothing is left.
+bool ClipTurnedOutline(TurnMapping& turn, double width, double height, int destWidth,
+                       int destHeight) {
+  double minX = turn.X, maxX = turn.X, minY = turn.Y, maxY = turn.Y;
+  bool first = true;
+  for (const double a : {0.0, width}) {
+    for (const double b : {0.0, height}) {
+      const double u = a - turn.OriginA, v = b - turn.OriginB;
+      const double x = turn.X + u * turn.Cos - v * turn.Sin;
+      const double y = turn.Y + u * turn.Sin + v * turn.Cos;
+      minX = first ? x : std::min(minX, x);
+      maxX = first ? x : std::max(maxX, x);
+      minY = first ? y : std::min(minY, y);
+      maxY = first ? y : std::max(maxY, y);
+      first = false;
+    }
+  }
+  // Clamping in floating point first keeps wild sizes and ratios out of the integer conversion.
+  const auto clampTo = [](double value, int size) {
+    return static_cast<int64_t>(std::clamp(value, 0.0, double(size)));
+  };
+  if (!(minX < maxX) || !(minY < maxY)) return false;
+  turn.BoxLeft = clampTo(std::floor(minX), destWidth);
+  turn.BoxRight = clampTo(std::ceil(maxX), destWidth);
+  turn.BoxTop = clampTo(std::floor(minY), destHeight);
+  turn.BoxBottom = clampTo(std::ceil(maxY), destHeight);
+  return turn.BoxLeft < turn.BoxRight && turn.BoxTop < turn.BoxBottom;
+}
+
+}  // namespace
+
+void TPictureCollectionItem::Draw(TDirectDrawSurface* dest, int x, int y, int patternIndex) const {
+  PatternArea area;
+  if (!DrawableArea(dest, patternIndex, area)) return;
+  LockedSurface lock(dest->Handle);
+  if (!lock.Ok()) return;
+  ForPixelSize<PlainDraw>(dest->Handle->format->BytesPerPixel, WholeSurface(dest->Handle),
+                          PartOf(Drawable, area.Left, area.Top, area.Width, area.Height), x, y,
+                          Transparent, DrawableKey);
+}
+
+void TPictureCollectionItem::DrawAdd(TDirectDrawSurface* dest, int left, int top, int right,
+                                     int bottom, int patternIndex, int alpha) const {
+  if (alpha <= 0) return;
+  PatternArea area;
+  if (!DrawableArea(dest, patternIndex, area)) return;
+  LockedSurface lock(dest->Handle);
+  if (!lock.Ok()) return;
+  const SDL_PixelFormat* format = dest->Handle->format;
+  const PixelBlock pattern = PartOf(Drawable, area.Left, area.Top, area.Width, area.Height);
+  const StretchRect rect{left, top, right, bottom};
+  if (format->palette != nullptr) {
+    ForPixelSize<StretchedCopy>(format->BytesPerPixel, WholeSurface(dest->Handle), pattern, rect,
+                                Transparent, DrawableKey);
+    return;
+  }
+  // At 255 and above the picture is added whole.
+  const uint32_t alphaScale = alpha >= 255 ? 256u : static_cast<uint32_t>(alpha);
+  ForPixelSize<AdditiveDraw>(format->BytesPerPixel, WholeSurface(dest->Handle), pattern, rect,
+                             Transparent, DrawableKey, ColourChannels(format), alphaScale);
+}
+
+void TPictureCollectionItem::DrawRotate(TDirectDrawSurface* dest, int x, int y, int width,
+                                        int height, int patternIndex, double centerX,
+                                        double centerY, int angle) const {
+  if (width <= 0 || height <= 0) return;
+  PatternArea area;
+  if (!DrawableArea(dest, patternIndex, area)) return;
+  // Angles are 256ths of a turn, clockwise on screen; any integer wraps into 0..255.
+  const int step = angle & 255;
+  TurnMapping turn{};
+  turn.X = x;
+  turn.Y = y;
+  turn.OriginA = centerX * width;
+  turn.OriginB = centerY * height;
+  turn.Cos = CosTable[step];
+  turn.Sin = CosTable[(step + 192) & 255];
+  turn.ScaleA = double(area.Width) / width;
+  turn.ScaleB = double(area.Height) / height;
+  if (!ClipTurnedOutline(turn, width, height, dest->Handle->w, dest->Handle->h)) return;
+  LockedSurface lock(dest->Handle);
+  if (!lock.Ok()) return;
+  ForPixelSize<RotatedDraw>(dest->Handle->format->BytesPerPixel, WholeSurface(dest->Handle),
+                            PartOf(Drawable, area.Left, area.Top, area.Width, area.Height), turn,
+                            Transparent, DrawableKey);
+}

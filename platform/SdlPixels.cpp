@@ -1,0 +1,55 @@
+// Single-pixel access for every depth of the back surface, and its 8-bit colour cube.
+#include "platform/SdlPixels.h"
+
+#include <cstring>
+
+namespace {
+
+const uint8_t* PixelAddress(const SDL_Surface* surface, int x, int y) {
+  return static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+         x * surface->format->BytesPerPixel;
+}
+
+// Cube levels: red and green in 8 steps, blue in 4, spread over 0..255.
+uint8_t CubeLevel(int step, int steps) { return static_cast<uint8_t>(step * 255 / (steps - 1)); }
+int NearestStep(uint8_t value, int steps) { return (value * (steps - 1) + 127) / 255; }
+
+}  // namespace
+
+uint32_t ReadPixel(const SDL_Surface* surface, int x, int y) {
+  const uint8_t* p = PixelAddress(surface, x, y);
+  switch (surface->format->BytesPerPixel) {
+    case 1: return p[0];
+    case 2: { uint16_t value; std::memcpy(&value, p, 2); return value; }
+    // 24-bit pixels are assembled little-endian, the order SDL's masks describe them in here.
+    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
+    default: { uint32_t value; std::memcpy(&value, p, 4); return value; }
+  }
+}
+
+void WritePixel(SDL_Surface* surface, int x, int y, uint32_t value) {
+  uint8_t* p = const_cast<uint8_t*>(PixelAddress(surface, x, y));
+  switch (surface->format->BytesPerPixel) {
+    case 1: p[0] = static_cast<uint8_t>(value); break;
+    case 2: { const auto narrow = static_cast<uint16_t>(value); std::memcpy(p, &narrow, 2); break; }
+    case 3:
+      p[0] = static_cast<uint8_t>(value);
+      p[1] = static_cast<uint8_t>(value >> 8);
+      p[2] = static_cast<uint8_t>(value >> 16);
+      break;
+    default: std::memcpy(p, &value, 4); break;
+  }
+}
+
+void SetColourCube(SDL_Surface* surface) {
+  SDL_Color colours[256];
+  for (int index = 0; index < 256; ++index)
+    colours[index] = {CubeLevel(index >> 5, 8), CubeLevel((index >> 2) & 7, 8), CubeLevel(index & 3, 4), 255};
+  SDL_SetPaletteColors(surface->format->palette, colours, 0, 256);
+}
+
+uint32_t MapBackColour(const SDL_Surface* surface, uint8_t red, uint8_t green, uint8_t blue) {
+  if (surface->format->BytesPerPixel == 1)
+    return static_cast<uint32_t>(NearestStep(red, 8) << 5 | NearestStep(green, 8) << 2 | NearestStep(blue, 4));
+  return SDL_MapRGB(surface->format, red, green, blue);
+}

@@ -1,0 +1,174 @@
+// The sprite layer: list keeping, the move, collision, dead and draw passes, and the pixel test.
+#include "platform/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/DXDraw.h"
+#include "platform/ImageList.h"
+#include "platform/Int32.h"
+
+namespace {
+
+// Truncates a pixel coordinate toward zero; values past the 32-bit range are held at its ends so
+// the conversion never leaves the defined range.
+int32_t TruncatePixel(double value) {
+  constexpr double lowest = std::numeric_limits<int32_t>::min();
+  constexpr double highest = std::numeric_limits<int32_t>::max();
+  // Every collision scan asks for every box, so the usual case comes first.
+  if (value > lowest - 1.0 && value < highest + 1.0) return static_cast<int32_t>(value);
+  if (std::isnan(value)) return 0;
+  return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
+template <typename T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  auto found = std::find(list.begin(), list.end(), item);
+  if (found != list.end()) list.erase(found);
+}
+
+}  // namespace
+
+bool OverlapRect(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
+}
+
+TSprite::TSprite(TSpriteEngine* parent) : Parent(parent) { Parent->Add(this); }
+
+TSprite::~TSprite() { Parent->Remove(this); }
+
+void TSprite::MarkDead() {
+  if (Dead) return;
+  Dead = true;
+  Parent->DeadList.push_back(this);
+}
+
+int TSprite::CheckCollisions() {
+  if (Dead) return 0;
+  const TRect box = GetBounds();
+  const std::vector<TSprite*>& children = Parent->ChildList;
+  const std::size_t count = children.size();
+  int hits = 0;
+  bool done = false;
+  for (std::size_t i = 0; i < count && i < children.size() && !done; ++i) {
+    TSprite* other = children[i];
+    if (other == this) continue;
+    if (!OverlapRect(other->GetBounds(), box)) continue;
+    if (!HitTest(other) || !other->HitTest(this)) continue;
+    ++hits;
+    Collided(other, done);
+    if (Dead) done = true;
+  }
+  return hits;
+}
+
+void TSprite::Collided(TSprite*, bool&) {}
+void TSprite::Render() {}
+void TSprite::Advance(int) {}
+
+TRect TSprite::GetBounds() const {
+  const int32_t left = TruncatePixel(X);
+  const int32_t top = TruncatePixel(Y);
+  return {left, top, WrapAdd(left, Width), WrapAdd(top, Height)};
+}
+
+bool TSprite::HitTest(TSprite*) { return true; }
+
+TRect TImageSprite::DrawRect() const {
+  const TRect box = GetBounds();
+  const int32_t imageWidth = ImageWidth(Image);
+  const int32_t imageHeight = ImageHeight(Image);
+  const int32_t left = WrapAdd(box.Left, WrapSub(Width, imageWidth) / 2);
+  const int32_t top = WrapAdd(box.Top, WrapSub(Height, imageHeight) / 2);
+  return {left, top, WrapAdd(left, imageWidth), WrapAdd(top, imageHeight)};
+}
+
+int32_t TImageSprite::PatternIndex() const { return WrapAdd(TruncatePixel(AnimPos), AnimStart); }
+
+void TImageSprite::Render() {
+  if (Image == nullptr) return;  // nothing to draw yet
+  const TRect at = DrawRect();
+  DrawImage(Image, Engine()->Surface, at.Left, at.Top, PatternIndex());
+}
+
+bool TImageSprite::HitTest(TSprite* other) {
+  if (!PixelExact) return true;
+  auto* otherImage = dynamic_cast<TImageSprite*>(other);
+  if (otherImage == nullptr) return true;
+  // Without a picture there is no pixel that could meet.
+  if (Image == nullptr || otherImage->Image == nullptr) return false;
+  const TRect mine = DrawRect();
+  const TRect theirs = otherImage->DrawRect();
+  if (!OverlapRect(mine, theirs)) return false;
+  const int32_t left = std::max(mine.Left, theirs.Left);
+  const int32_t right = std::min(mine.Right, theirs.Right);
+  const int32_t top = std::max(mine.Top, theirs.Top);
+  const int32_t bottom = std::min(mine.Bottom, theirs.Bottom);
+  for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = left; x < right; ++x) {
+      if (!Image->IsKeyPixel(x - mine.Left, y - mine.Top) &&
+          !otherImage->Image->IsKeyPixel(x - theirs.Left, y - theirs.Top)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TSpriteEngine::~TSpriteEngine() { ClearSprites(); }
+
+void TSpriteEngine::Add(TSprite* sprite) {
+  ChildList.push_back(sprite);
+  // Before the first entry of equal or greater Z: the newest of equal Z comes first.
+  auto place = std::find_if(DrawOrder.begin(), DrawOrder.end(),
+                            [&](const TSprite* listed) { return listed->Z >= sprite->Z; });
+  DrawOrder.insert(place, sprite);
+}
+
+void TSpriteEngine::Remove(TSprite* sprite) {
+  EraseOne(ChildList, sprite);
+  EraseOne(DrawOrder, sprite);
+  EraseOne(DeadList, sprite);
+}
+
+void TSpriteEngine::MoveAll(int moveCount) {
+  const std::size_t count = ChildList.size();
+  for (std::size_t i = 0; i < count && i < ChildList.size(); ++i) ChildList[i]->Advance(moveCount);
+}
+
+void TSpriteEngine::RemoveDead() {
+  if (DeadList.empty()) return;
+  // Take the dead out of the lists in one sweep, so each deletion finds nothing left to erase.
+  std::vector<TSprite*> doomed;
+  doomed.swap(DeadList);
+  auto isDead = [](const TSprite* sprite) { return sprite->Deaded(); };
+  std::erase_if(ChildList, isDead);
+  std::erase_if(DrawOrder, isDead);
+  for (TSprite* sprite : doomed) delete sprite;
+}
+
+void TSpriteEngine::DrawAll() {
+  if (Surface == nullptr) return;
+  // Read afresh at each position: a sprite created by a draw step shifts the rest back.
+  const std::size_t count = DrawOrder.size();
+  for (std::size_t i = 0; i < count && i < DrawOrder.size(); ++i) {
+    TSprite* sprite = DrawOrder[i];
+    if (OverlapRect(sprite->GetBounds(), SurfaceRect)) sprite->Render();
+  }
+}
+
+void TSpriteEngine::ClearSprites() {
+  std::vector<TSprite*> doomed;
+  doomed.swap(ChildList);
+  DrawOrder.clear();
+  DeadList.clear();
+  for (TSprite* sprite : doomed) delete sprite;
+}
+
+void TDXSpriteEngine::SurfaceChanged() {
+  Engine.Surface = Draw.Surface();
+  Engine.SurfaceRect = Engine.Surface != nullptr
+                           ? TRect{0, 0, Draw.Display.Width, Draw.Display.Height}
+                           : TRect{};
+}

@@ -1,0 +1,64 @@
+// Shots: firing subject to the reload time, straight flight, hits on the other side only.
+#include "sprites/Ammo.h"
+
+#include "platform/ImageList.h"
+#include "platform/Int32.h"
+#include "shell/GameForm.h"
+#include "sprites/Enemy.h"
+#include "sprites/Mies.h"
+
+TAmmo::TAmmo(TSpriteEngine* parent) : TSpriteAmmo(parent) {
+  Image = GameForm->DXImageList->FindImage("ammo2");
+  Width = ImageWidth(Image);
+  Height = ImageHeight(Image);
+  PixelExact = false;
+}
+
+void Fire(TSpriteBasic& shooter, bool byPlayer) {
+  if (WrapSub(shooter.FrameCount, shooter.ReloadTime) <= shooter.LastShot) return;
+  auto* shot = new TAmmo(shooter.Engine());  // the engine owns it
+  // Centred on the shooter's box, in hundredths of a pixel.
+  shot->PosX = WrapSub(WrapAdd(WrapMul(shooter.Width, 50), shooter.PosX), WrapMul(shot->Width, 50));
+  shot->PosY =
+      WrapSub(WrapAdd(WrapMul(shooter.Height, 50), shooter.PosY), WrapMul(shot->Height, 50));
+  shot->Heading = shooter.Heading;
+  shot->VelX = WrapMul(shooter.VelX, 12);
+  shot->VelY = WrapMul(shooter.VelY, 12);
+  shot->ArenaWidth = shooter.ArenaWidth;
+  shot->ArenaHeight = shooter.ArenaHeight;
+  shot->ByPlayer = byPlayer;
+  shooter.LastShot = shooter.FrameCount;
+}
+
+void TAmmo::Advance(int) {
+  // A player's shot shows "ammo2" only in the frame it is fired.
+  if (ByPlayer) Image = GameForm->DXImageList->FindImage("ammo1");
+  PosX = WrapAdd(PosX, VelX);
+  PosY = WrapAdd(PosY, VelY);
+  if (PosX > WrapSub(ArenaWidth, WrapMul(Width, 100))) MarkDead();
+  if (PosX < 0) MarkDead();
+  if (PosY > WrapSub(ArenaHeight, WrapMul(Height, 100))) MarkDead();
+  if (PosY < 0) MarkDead();
+  CheckCollisions();
+}
+
+void TAmmo::Render() {
+  X = PosX / 100;
+  Y = PosY / 100;
+  DrawImageRotated(Image, GameForm->DXDraw->Surface(), PosX / 100 + Width / 2,
+                   PosY / 100 + Height / 2, Width, Height, 0, 0.5, 0.5, Heading);
+}
+
+void TAmmo::Collided(TSprite* other, bool&) {
+  auto* ship = dynamic_cast<TSpriteBasic*>(other);
+  const bool otherSide = ByPlayer ? dynamic_cast<TEnemy*>(other) != nullptr
+                                  : dynamic_cast<TMies*>(other) != nullptr;
+  if (!otherSide) return;
+  TakeHit(*ship);
+  MarkDead();
+}
+
+void TakeHit(TSpriteBasic& ship) {
+  ship.HitPoints = WrapSub(ship.HitPoints, 1);
+  if (ship.HitPoints == 0) ship.Image = GameForm->DXImageList->FindImage("räjähdys");
+}
