@@ -66,6 +66,8 @@ class TGameForm : public TDXForm {
   int8_t MenuCursor = 0;
   std::array<int8_t, 4> MenuGlow{};
   uint8_t ScreenState = 0;
+  // "gamelogic.txt" asked for a full-screen start; a save writes the request back.
+  bool FullScreenLine = false;
 
   // The clock the timer runs on and the asteroids are seeded from.
   TClock& Clock;

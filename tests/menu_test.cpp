@@ -1,0 +1,116 @@
+// The main menu: layout, the glow of the selected entry, the held-key cursor and the entries' actions.
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "SurfaceProbe.h"
+
+namespace {
+
+TEST(MainMenu, PicturesStandInTheirRectangles) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  game.Frames(1);
+  const TRect title{263, 133, 365, 157};
+  const TRect entries[] = {{263, 191, 365, 225}, {263, 225, 365, 264},
+                           {263, 264, 365, 304}, {263, 304, 365, 339}};
+  EXPECT_TRUE(AnyPixel(form, NonBlack, title));
+  for (const TRect& entry : entries) EXPECT_TRUE(AnyPixel(form, NonBlack, entry));
+  const TRect all = MatchingBounds(form, NonBlack);
+  EXPECT_GE(all.Left, 263);
+  EXPECT_LE(all.Right, 365);
+  EXPECT_GE(all.Top, 133);
+  EXPECT_LE(all.Bottom, 339);
+  EXPECT_FALSE(AnyPixel(form, NonBlack, {0, 157, 640, 191}));  // the gap under the title
+}
+
+TEST(MainMenu, SelectedEntryGlowsUpAndTheOldOneFades) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  // The entry pictures hold full-intensity channels, so an entry's brightest channel shows the
+  // alpha it was added with: 255 x alpha / 256.
+  const TRect firstEntry{263, 191, 365, 225}, lastEntry{263, 304, 365, 339};
+  for (int alpha : {128, 160, 192, 192}) {
+    game.Frames(1);
+    EXPECT_EQ(form.MenuGlow[0], (alpha - 64) / 2);
+    EXPECT_EQ(BrightestChannel(form, firstEntry), 255 * alpha / 256);
+    EXPECT_EQ(BrightestChannel(form, lastEntry), 255 * 64 / 256);
+  }
+  game.KeyDown(vk::Down);
+  game.Frames(1);  // the move shows from the next frame
+  game.KeyUp(vk::Down);
+  EXPECT_EQ(form.MenuCursor, 1);
+  const int8_t fading[] = {48, 32, 16, 0, 0};
+  const int8_t rising[] = {32, 48, 64, 64, 64};
+  for (int frame = 0; frame < 5; ++frame) {
+    game.Frames(1);
+    EXPECT_EQ(form.MenuGlow[0], fading[frame]) << frame;
+    EXPECT_EQ(form.MenuGlow[1], rising[frame]) << frame;
+  }
+}
+
+TEST(MainMenu, HeldKeysMoveOncePerFrameAndWrap) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  game.KeyDown(vk::Up);
+  game.Frames(1);
+  EXPECT_EQ(form.MenuCursor, 3);
+  game.KeyUp(vk::Up);
+  game.KeyDown(vk::Down);
+  for (int expected : {0, 1, 2, 3, 0}) {
+    game.Frames(1);
+    EXPECT_EQ(form.MenuCursor, expected);
+  }
+  game.KeyDown(vk::Up);  // both held: no move
+  game.Frames(2);
+  EXPECT_EQ(form.MenuCursor, 0);
+}
+
+TEST(MainMenu, ConfirmActsBeforeMoving) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  for (int entry : {1, 2}) {  // lead nowhere, and keep the menu working
+    form.MenuCursor = static_cast<int8_t>(entry);
+    game.KeyDown(vk::Down);
+    game.KeyDown(vk::Return);
+    game.Frames(1);
+    EXPECT_EQ(form.MenuCursor, entry);
+    EXPECT_EQ(form.ScreenState, ssMainMenu);
+    game.KeyUp(vk::Return);
+    game.Frames(1);
+    EXPECT_EQ(form.MenuCursor, entry + 1);
+    game.KeyUp(vk::Down);
+  }
+  form.MenuCursor = 0;
+  game.KeyDown('X');
+  game.Frames(1);
+  EXPECT_EQ(form.ScreenState, ssPlaying);
+  EXPECT_EQ(form.ShipsAlive, 2);
+  game.KeyUp('X');
+}
+
+TEST(MainMenu, ExitEntryClosesTheWindow) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  form.MenuCursor = 3;
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+  EXPECT_TRUE(form.IsClosed());
+}
+
+TEST(MainMenu, FrozenWhileTheDisplayCannotDraw) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  form.DXDraw->FinalizeDisplay();
+  game.KeyDown(vk::Down);
+  form.DXTimerTimer(form.DXTimer.get(), 1);
+  EXPECT_EQ(form.MenuCursor, 0);
+  EXPECT_EQ(form.MenuGlow[0], 0);
+}
+
+}  // namespace

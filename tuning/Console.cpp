@@ -1,0 +1,139 @@
+// The tuning console: three typed lines (subject, property, value) and the commands they make.
+#include <string>
+
+#include "platform/Errors.h"
+#include "shell/GameForm.h"
+#include "tuning/Convert.h"
+
+namespace {
+
+constexpr int32_t ConfirmationLife = 1000;
+
+// An integer the game divides by: a value below 1 is refused like a value that does not convert.
+int32_t ReadDivisor(const std::string& value, const std::string& settingName) {
+  const int32_t number = StrToInt(value);
+  if (number < 1) throw EConvertError(settingName + " must be at least 1");
+  return number;
+}
+
+// One command: the lower-cased subject and property it answers to, and what it does with the
+// value as typed. It returns the confirmation for the message log, or an empty text.
+struct ConsoleCommand {
+  const char* Subject;
+  const char* Property;
+  std::string (*Apply)(TGameForm& form, const std::string& value);
+};
+
+const ConsoleCommand Commands[] = {
+    {"game logic", "max fps",
+     [](TGameForm& form, const std::string& value) {
+       form.MaxFps = ReadDivisor(value, "Max FPS");
+       if (form.FrameLimit) form.DXTimer->Interval = form.CappedInterval();
+       return "Max FPS set to: " + IntToStr(form.MaxFps);
+     }},
+    {"game logic", "ship size",
+     [](TGameForm& form, const std::string& value) {
+       form.ShipSize = ReadDivisor(value, "Ship size");
+       return "Shipsize set to: " + IntToStr(form.ShipSize);
+     }},
+    {"game logic", "load",
+     [](TGameForm& form, const std::string&) {
+       form.ReloadShipParams = true;
+       return std::string();
+     }},
+    {"game logic", "save",
+     [](TGameForm& form, const std::string&) {
+       form.SaveSettings();
+       return std::string();
+     }},
+    {"x wing", "max speed",
+     [](TGameForm& form, const std::string& value) {
+       form.XWingParams.MaxSpeed = StrToInt(value);
+       return "X-wing Max speed: " + value;
+     }},
+    {"x wing", "accelerate",
+     [](TGameForm& form, const std::string& value) {
+       form.XWingParams.Accelerate = StrToInt(value);
+       return "X-wing Accelerate: " + value;
+     }},
+    {"x wing", "brake",
+     [](TGameForm& form, const std::string& value) {
+       form.XWingParams.Brake = StrToInt(value);
+       return "X-wing Brake: " + value;
+     }},
+    {"x wing", "turning",
+     [](TGameForm& form, const std::string& value) {
+       form.XWingParams.TurnStep = ReadDivisor(value, "X-wing turning");
+       return "X-wing Turning: " + value;
+     }},
+    {"x wing", "reload time",
+     [](TGameForm& form, const std::string& value) {
+       form.XWingParams.ReloadTime = StrToInt(value);
+       return "X-wing Reload time: " + value;
+     }},
+    {"asteroid", "are",
+     [](TGameForm& form, const std::string& value) {
+       form.AsteroidsOn = StrToBool(value);
+       return std::string();
+     }},
+    {"asteroid", "bounce",
+     [](TGameForm& form, const std::string& value) {
+       form.AsteroidBounce = StrToBool(value);
+       return std::string();
+     }},
+    {"asteroid", "max",
+     [](TGameForm& form, const std::string& value) {
+       form.AsteroidMax = StrToInt(value);
+       return std::string();
+     }},
+};
+
+}  // namespace
+
+void TGameForm::codeKeyDown(TObject*, uint16_t& key, TShiftState) {
+  if (key == vk::Return) {
+    DXDraw->FillSurface(0);
+    DXSpriteEngine->Engine.DrawAll();
+    if (!ConsoleValue.empty() || LowerCaseAscii(ConsoleProperty) == "load") ApplyConsoleCommand();
+
+    // The box's text fills the first line not yet entered.
+    for (std::string* line : {&ConsoleSubject, &ConsoleProperty, &ConsoleValue}) {
+      if (line->empty()) {
+        *line = code->Text;
+        break;
+      }
+    }
+    code->Text.clear();
+    code->Caret = 0;
+
+    TCanvas& canvas = DXDraw->TextCanvas();
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Color = clYellow;
+    canvas.Font.Size = 10;
+    DXDraw->WriteText(10, 10, ConsoleSubject);
+    DXDraw->WriteText(10, 25, ConsoleProperty);
+    DXDraw->WriteText(10, 40, ConsoleValue);
+    DXDraw->ReleaseCanvas();
+  }
+  if (key == vk::Insert) {
+    ConsoleValue = code->Text;
+    ApplyConsoleCommand();
+  }
+  DXDraw->PresentFrame();
+}
+
+void TGameForm::ApplyConsoleCommand() {
+  const std::string subject = LowerCaseAscii(ConsoleSubject);
+  const std::string property = LowerCaseAscii(ConsoleProperty);
+  std::string confirmation;
+  for (const ConsoleCommand& command : Commands)
+    if (subject == command.Subject && property == command.Property)
+      confirmation = command.Apply(*this, ConsoleValue);
+
+  if (!confirmation.empty()) AddMessage(confirmation, ConfirmationLife);
+  ConsoleSubject.clear();
+  ConsoleProperty.clear();
+  ConsoleValue.clear();
+  code->SetVisible(false);
+  DXTimer->SetEnabled(true);
+}
