@@ -89,9 +89,10 @@ class WindowGame : public ::testing::Test {
     setenv("DISPLAY", Display.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
-    // Ships 50 x 50, 60 frames a second, quick to turn and fire, no enemies for half a minute.
+    // Ships 50 x 50, 60 frames a second, turning a 256th a step so that shots are fast (64 div 1
+    // hundredths a step unit), no enemies for half a minute.
     Folder.Write("gamelogic.txt", "2\r\n60\r\n");
-    Folder.Write("x_wing.txt", "6\r\n20\r\n20\r\n8\r\n6\r\n10\r\n");
+    Folder.Write("x_wing.txt", "6\r\n20\r\n20\r\n1\r\n6\r\n10\r\n");
     Folder.Write("tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n");
     Folder.Write("tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n");
     Game = Spawn({VANTOR_BINARY}, Folder.Path.string());
@@ -107,7 +108,7 @@ class WindowGame : public ::testing::Test {
   }
 
   Picture Shot() {
-    const std::string ppm = Shell("import -display " + Display + " -window " + WindowId + " ppm:- 2>/dev/null");
+    const std::string ppm = Shell("import -display " + Display + " -window " + WindowId + " -depth 8 ppm:- 2>/dev/null");
     Picture picture;
     int maxValue = 0, consumed = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
@@ -156,6 +157,20 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_GT(round.Count(100, 100, 150, 150, ShipGrey), 100);
   EXPECT_EQ(round.Count(200, 0, 640, 480, ShipGrey), 0);
 
+  // Each player fires straight up from the start: the shots fly through the strip above the box.
+  auto shotsAbove = [](const Picture& p) { return p.Count(100, 0, 150, 98, ShotRed); };
+  EXPECT_EQ(shotsAbove(round), 0);
+  const std::pair<const char*, const char*> fireKeys[] = {{"space", "Space fires player one's shots"},
+                                                          {"q", "Q fires player two's shots"}};
+  for (const auto& [key, what] : fireKeys) {
+    Shell(std::string("xdotool keydown ") + key);
+    std::this_thread::sleep_for(400ms);
+    EXPECT_GT(shotsAbove(Shot()), 10) << what;
+    Shell(std::string("xdotool keyup ") + key);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(shotsAbove(Shot()), 0) << "the shots left the screen";
+  }
+
   // Player one turns clockwise with Right and flies with Up, away from player two.
   Hold("Right", 250ms);
   Hold("Up", 1500ms);
@@ -164,22 +179,13 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_GT(moved.Count(0, 0, 640, 480, ShipGrey) - moved.Count(90, 90, 160, 160, ShipGrey), 100)
       << "player one flew away";
 
-  const int redBefore = moved.Count(0, 0, 640, 480, ShotRed);
-  Hold("space", 800ms);
-  Picture fired = Shot();
-  EXPECT_GT(fired.Count(0, 0, 640, 480, ShotRed), redBefore + 40) << "Space fires player one's shots";
-
-  // Player two turns with A and D, flies with W and fires with Q.
+  // Player two turns with A and D and flies with W.
   Hold("a", 250ms);
   Hold("d", 100ms);
   Hold("w", 1500ms);
   Picture second = Shot();
-  EXPECT_LT(second.Count(100, 100, 150, 150, ShipGrey), moved.Count(100, 100, 150, 150, ShipGrey) / 2)
+  EXPECT_LT(second.Count(100, 100, 150, 150, ShipGrey), moved.Count(100, 100, 150, 150, ShipGrey) / 4)
       << "player two left the start";
-  std::this_thread::sleep_for(3000ms);  // the first volley flies off the screen
-  const int redBeforeQ = Shot().Count(0, 0, 640, 480, ShotRed);
-  Hold("q", 800ms);
-  EXPECT_GT(Shot().Count(0, 0, 640, 480, ShotRed), redBeforeQ + 40) << "Q fires player two's shots";
 }
 
 }  // namespace
