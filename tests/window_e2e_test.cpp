@@ -59,9 +59,10 @@ bool ShipGrey(const unsigned char* p) {
 }
 bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; }
 
+// Runs a command and returns what it printed; no command may hang the test for long.
 std::string Shell(const std::string& command) {
   std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
+  if (FILE* pipe = popen(("timeout 20 " + command).c_str(), "r")) {
     char buffer[4096];
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
