@@ -46,31 +46,6 @@ const ConsoleCommand Commands[] = {
        form.SaveSettings();
        return std::string();
      }},
-    {"x wing", "max speed",
-     [](TGameForm& form, const std::string& value) {
-       form.XWingParams.MaxSpeed = StrToInt(value);
-       return "X-wing Max speed: " + value;
-     }},
-    {"x wing", "accelerate",
-     [](TGameForm& form, const std::string& value) {
-       form.XWingParams.Accelerate = StrToInt(value);
-       return "X-wing Accelerate: " + value;
-     }},
-    {"x wing", "brake",
-     [](TGameForm& form, const std::string& value) {
-       form.XWingParams.Brake = StrToInt(value);
-       return "X-wing Brake: " + value;
-     }},
-    {"x wing", "turning",
-     [](TGameForm& form, const std::string& value) {
-       form.XWingParams.TurnStep = ReadDivisor(value, "X-wing turning");
-       return "X-wing Turning: " + value;
-     }},
-    {"x wing", "reload time",
-     [](TGameForm& form, const std::string& value) {
-       form.XWingParams.ReloadTime = StrToInt(value);
-       return "X-wing Reload time: " + value;
-     }},
     {"asteroid", "are",
      [](TGameForm& form, const std::string& value) {
        form.AsteroidsOn = StrToBool(value);
@@ -86,6 +61,23 @@ const ConsoleCommand Commands[] = {
        form.AsteroidMax = StrToInt(value);
        return std::string();
      }},
+};
+
+// The player ships' parameters: stored from the value and confirmed with the value as typed.
+// A parameter the game divides by names itself for the refusal of values below 1.
+struct XWingSetting {
+  const char* Property;
+  int32_t ShipParams::*Field;
+  const char* Confirmation;
+  const char* DivisorName;
+};
+
+const XWingSetting XWingSettings[] = {
+    {"max speed", &ShipParams::MaxSpeed, "X-wing Max speed: ", nullptr},
+    {"accelerate", &ShipParams::Accelerate, "X-wing Accelerate: ", nullptr},
+    {"brake", &ShipParams::Brake, "X-wing Brake: ", nullptr},
+    {"turning", &ShipParams::TurnStep, "X-wing Turning: ", "X-wing turning"},
+    {"reload time", &ShipParams::ReloadTime, "X-wing Reload time: ", nullptr},
 };
 
 }  // namespace
@@ -129,6 +121,12 @@ void TGameForm::ApplyConsoleCommand() {
   for (const ConsoleCommand& command : Commands)
     if (subject == command.Subject && property == command.Property)
       confirmation = command.Apply(*this, ConsoleValue);
+  for (const XWingSetting& setting : XWingSettings)
+    if (subject == "x wing" && property == setting.Property) {
+      XWingParams.*setting.Field = setting.DivisorName ? ReadDivisor(ConsoleValue, setting.DivisorName)
+                                                       : StrToInt(ConsoleValue);
+      confirmation = setting.Confirmation + ConsoleValue;
+    }
 
   if (!confirmation.empty()) AddMessage(confirmation, ConfirmationLife);
   ConsoleSubject.clear();
