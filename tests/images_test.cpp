@@ -98,6 +98,10 @@ struct Display {
     const std::vector<unsigned char> bytes = Bmp24(width, height, colourAt);
     return List.Add(name, bytes.data(), bytes.size(), transparent, key);
   }
+  // An opaque white picture of the given size.
+  TPictureCollectionItem& WhitePicture(const std::string& name, int width, int height) {
+    return AddPicture(name, width, height, [](int, int) { return TColor{255, 255, 255}; }, false, clBlack);
+  }
   // Covers the whole surface with one colour, through an opaque one-pixel picture stretched.
   void Paint(TColor colour) {
     TPictureCollectionItem& dot = AddPicture(
@@ -543,12 +547,7 @@ TEST(DrawImageRotated, ShowsTheNoseWhereTheHeadingPoints) {
 TEST(DrawImageRotated, ScalesToTheGivenBoxCentredOnThePoint) {
   Display display;
   display.Open(32);
-  TPictureCollectionItem& solid = display.AddPicture(
-      "solid", 10, 10,
-      [](int, int) {
-        return TColor{255, 255, 255};
-      },
-      false, clBlack);
+  TPictureCollectionItem& solid = display.WhitePicture("solid", 10, 10);
   const TPictureCollectionItem* mies = display.Find("mies");
   const struct { int Width, Height; } sizes[] = {{50, 50}, {100, 50}, {7, 3}};
   for (const auto& size : sizes) {
@@ -580,12 +579,7 @@ TEST(DrawImageRotated, SquashedShipIsSquashedBeforeItTurns) {
   // 100 wide and 50 high turned a quarter: 50 wide and 100 high on the screen, nose right.
   Display display;
   display.Open(32);
-  TPictureCollectionItem& solid = display.AddPicture(
-      "solid", 10, 10,
-      [](int, int) {
-        return TColor{255, 255, 255};
-      },
-      false, clBlack);
+  TPictureCollectionItem& solid = display.WhitePicture("solid", 10, 10);
   DrawImageRotated(&solid, display.Back(), 300, 200, 100, 50, 0, 0.5, 0.5, 64);
   for (int y = 140; y < 260; ++y)
     for (int x = 260; x < 340; ++x) {
@@ -597,12 +591,7 @@ TEST(DrawImageRotated, SquashedShipIsSquashedBeforeItTurns) {
 TEST(DrawImageRotated, TheCentreRatiosPlaceThatPointOfThePicture) {
   Display display;
   display.Open(32);
-  TPictureCollectionItem& solid = display.AddPicture(
-      "solid", 4, 4,
-      [](int, int) {
-        return TColor{255, 255, 255};
-      },
-      false, clBlack);
+  TPictureCollectionItem& solid = display.WhitePicture("solid", 4, 4);
   // The top-left corner on the point: the picture hangs right and down from it.
   DrawImageRotated(&solid, display.Back(), 100, 100, 20, 10, 0, 0, 0, 0);
   EXPECT_EQ(display.At(99, 100), clBlack);
