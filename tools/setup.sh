@@ -23,10 +23,10 @@ vantor_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# vantor_build DIR [cmake options...]
+# vantor_build DIR TARGET [cmake options...]; TARGET "all" builds everything.
 vantor_build() {
-  local dir=$1
-  shift
+  local dir=$1 target=$2
+  shift 2
   cmake -S "$VANTOR_ROOT" -B "$VANTOR_ROOT/$dir" "$@" >/dev/null
-  cmake --build "$VANTOR_ROOT/$dir" -j"$(nproc)"
+  cmake --build "$VANTOR_ROOT/$dir" -j"$(nproc)" --target "$target"
 }
