@@ -107,14 +107,15 @@ void TDXDraw::FinalizeDisplay() {
   } catch (...) {
     failure = std::current_exception();
   }
+  // The surface is no longer offered while its users let go of it, and freed after.
+  const std::unique_ptr<TDirectDrawSurface> released = std::move(Back);
+  HavePresented = false;
   try {
     if (OnSurfaceReleased) OnSurfaceReleased();
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
-  SDL_FreeSurface(Back->Handle);
-  Back.reset();
-  HavePresented = false;
+  SDL_FreeSurface(released->Handle);
   if (failure) std::rethrow_exception(failure);
 }
 

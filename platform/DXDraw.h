@@ -93,7 +93,8 @@ class TDXDraw : public TObject {
   void AddOverlay(TEdit* edit);
 
   // Raised by InitializeDisplay after the new back surface exists (the image list rebuilds its
-  // drawable copies here) and by FinalizeDisplay before it goes (the copies are released).
+  // drawable copies here) and by FinalizeDisplay once Surface() no longer offers it, before it is
+  // freed (the copies are released, the sprite engine lets go of it).
   std::function<void()> OnSurfaceCreated, OnSurfaceReleased;
 
  private:

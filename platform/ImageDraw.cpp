@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "platform/ImageList.h"
-#include "platform/ImagePixels.h"
+#include "platform/SdlPixels.h"
 
 namespace {
 

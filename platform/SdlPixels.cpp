@@ -1,8 +1,6 @@
 // Single-pixel access for every depth of the back surface, and its 8-bit colour cube.
 #include "platform/SdlPixels.h"
 
-#include <cstring>
-
 namespace {
 
 const uint8_t* PixelAddress(const SDL_Surface* surface, int x, int y) {
@@ -19,25 +17,20 @@ int NearestStep(uint8_t value, int steps) { return (value * (steps - 1) + 127) /
 uint32_t ReadPixel(const SDL_Surface* surface, int x, int y) {
   const uint8_t* p = PixelAddress(surface, x, y);
   switch (surface->format->BytesPerPixel) {
-    case 1: return p[0];
-    case 2: { uint16_t value; std::memcpy(&value, p, 2); return value; }
-    // 24-bit pixels are assembled little-endian, the order SDL's masks describe them in here.
-    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-    default: { uint32_t value; std::memcpy(&value, p, 4); return value; }
+    case 1: return PixelValue<1>::Read(p);
+    case 2: return PixelValue<2>::Read(p);
+    case 3: return PixelValue<3>::Read(p);
+    default: return PixelValue<4>::Read(p);
   }
 }
 
 void WritePixel(SDL_Surface* surface, int x, int y, uint32_t value) {
   uint8_t* p = const_cast<uint8_t*>(PixelAddress(surface, x, y));
   switch (surface->format->BytesPerPixel) {
-    case 1: p[0] = static_cast<uint8_t>(value); break;
-    case 2: { const auto narrow = static_cast<uint16_t>(value); std::memcpy(p, &narrow, 2); break; }
-    case 3:
-      p[0] = static_cast<uint8_t>(value);
-      p[1] = static_cast<uint8_t>(value >> 8);
-      p[2] = static_cast<uint8_t>(value >> 16);
-      break;
-    default: std::memcpy(p, &value, 4); break;
+    case 1: PixelValue<1>::Write(p, value); break;
+    case 2: PixelValue<2>::Write(p, value); break;
+    case 3: PixelValue<3>::Write(p, value); break;
+    default: PixelValue<4>::Write(p, value); break;
   }
 }
 

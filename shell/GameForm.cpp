@@ -45,11 +45,9 @@ TGameForm::TGameForm(TClock& clock, const TKeyboard& keyboard) : Clock(clock) {
     DXImageList->RestoreAll();
     DXSpriteEngine->SurfaceChanged();
   };
-  // Raised while the old surface still exists: the engine lets go of it before it is freed.
   DXDraw->OnSurfaceReleased = [this] {
     DXImageList->ReleaseAll();
-    DXSpriteEngine->Engine.Surface = nullptr;
-    DXSpriteEngine->Engine.SurfaceRect = {};
+    DXSpriteEngine->SurfaceChanged();
   };
 
   LoadPictures(*DXImageList);

@@ -21,7 +21,6 @@ int main() {
   if (!form) return 1;  // the error has been shown; there is no window to run
 
   Application.Guard([&] { form->FormCreate(form.get()); });
-  form->Show();
   Application.Run(*form, *form->DXTimer, *form->DXDraw);
   return 0;
 }

@@ -104,7 +104,7 @@ std::vector<std::string> ReadSettingsLines(const std::string& fileName, int coun
 }
 
 void WriteSettingsLines(const std::string& fileName, const std::vector<std::string>& lines) {
-  // Windows refuses to replace a write-protected file; so do we, though rename would not.
+  // A write-protected file is refused, not silently replaced by the rename below.
   if (::access(fileName.c_str(), F_OK) == 0 && ::access(fileName.c_str(), W_OK) != 0)
     RaiseInOutError(errno);
 
