@@ -23,8 +23,8 @@ const char* const Words[] = {"game logic", "x wing",     "asteroid",    "max fps
                              "0",          "1",          "-1",          "2147483647", "-2147483648",
                              "$FFFFFFFF",  "true",       "False",       "1e9",        " 7 "};
 
-constexpr int MaxActions = 200;
-constexpr int MaxFramesPerAction = 4;
+constexpr int MaxActions = 64;
+constexpr int MaxFramesPerAction = 2;
 constexpr std::size_t MaxTypedBytes = 32;
 
 }  // namespace

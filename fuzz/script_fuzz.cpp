@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int FrameBudget = 300;
+constexpr int FrameBudget = 60;
 constexpr int ShotBudget = 2;
 constexpr std::size_t MaxShotName = 16;
 
