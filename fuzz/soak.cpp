@@ -118,10 +118,11 @@ struct SoakAction {
 };
 
 const SoakAction Actions[] = {
+    // Frames count only while the timer runs: paused or with the console open, none happen.
     {40, [](Soak& soak, THeadless& game) {
        const int count = static_cast<int>(Uniform(soak.Generator, 1, 40));
+       if (game.Form->DXTimer->Enabled()) soak.Frames += count;
        game.Frames(count);
-       soak.Frames += count;
      }},
     {12, [](Soak& soak, THeadless& game) { game.KeyDown(Pick(soak.Generator, PlayKeys)); }},
     {12, [](Soak& soak, THeadless& game) { game.KeyUp(Pick(soak.Generator, PlayKeys)); }},
@@ -192,7 +193,10 @@ bool PlayGame(Soak& soak, int64_t frameBudget) {
   game.Frames(1);
   game.KeyUp(vk::Return);
   soak.Frames += 2;
-  while (soak.Frames < end && !game.Form->IsClosed()) DrawAction(soak.Generator).Run(soak, game);
+  // Actions are bounded too, in case the draws keep the timer stopped.
+  const int64_t maxActions = frameBudget * 10;
+  for (int64_t actions = 0; actions < maxActions && soak.Frames < end && !game.Form->IsClosed(); ++actions)
+    DrawAction(soak.Generator).Run(soak, game);
   soak.ErrorBoxes += static_cast<int64_t>(game.Errors.size());
   return true;
 }
