@@ -1,6 +1,6 @@
-// The soak: thousands of random games played headless with extreme settings, random keys, console
-// commands and display switches, until a frame budget is spent. Built with the sanitizers, the
-// first report stops it; the seed it prints replays the same run.
+// The soak: thousands of random games played headless with extreme settings, random keys, clicks,
+// focus changes, console commands and display switches, until a frame budget is spent. Built with
+// the sanitizers, the first report stops it; the seed it prints replays the same run.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -156,6 +156,14 @@ const SoakAction Actions[] = {
     {1, [](Soak& soak, THeadless& game) {
        game.Form->AsteroidsOn = Uniform(soak.Generator, 0, 1) == 1;
        game.Form->AsteroidBounce = Uniform(soak.Generator, 0, 1) == 1;
+     }},
+    // The window losing or gaining the keyboard focus; clicks on the picture (the console's box
+    // among it) and far outside it.
+    {2, [](Soak& soak, THeadless& game) { game.Focus(Uniform(soak.Generator, 0, 3) != 0); }},
+    {2, [](Soak& soak, THeadless& game) {
+       const bool inside = Uniform(soak.Generator, 0, 3) != 0;
+       game.Click(inside ? static_cast<int>(Uniform(soak.Generator, 0, 639)) : ExtremeValue(soak.Generator),
+                  inside ? static_cast<int>(Uniform(soak.Generator, 0, 479)) : ExtremeValue(soak.Generator));
      }},
     // Gamepad events join this table as rows of their own once the script driver has them.
 };
