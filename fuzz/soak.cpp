@@ -161,9 +161,11 @@ const SoakAction Actions[] = {
     // among it) and far outside it.
     {2, [](Soak& soak, THeadless& game) { game.Focus(Uniform(soak.Generator, 0, 3) != 0); }},
     {2, [](Soak& soak, THeadless& game) {
+       // Drawn one after the other: the order of a call's arguments is not fixed, a replay's must be.
        const bool inside = Uniform(soak.Generator, 0, 3) != 0;
-       game.Click(inside ? static_cast<int>(Uniform(soak.Generator, 0, 639)) : ExtremeValue(soak.Generator),
-                  inside ? static_cast<int>(Uniform(soak.Generator, 0, 479)) : ExtremeValue(soak.Generator));
+       const int x = inside ? static_cast<int>(Uniform(soak.Generator, 0, 639)) : ExtremeValue(soak.Generator);
+       const int y = inside ? static_cast<int>(Uniform(soak.Generator, 0, 479)) : ExtremeValue(soak.Generator);
+       game.Click(x, y);
      }},
     // Gamepad events join this table as rows of their own once the script driver has them.
 };
