@@ -77,7 +77,7 @@ int TSprite::ScanEveryChild(const TRect& box) {
 int TSprite::ScanGridCandidates(const TRect& box) {
   TSpriteEngine& engine = *Parent;
   if (engine.ScanLists.size() <= engine.ScanDepth) engine.ScanLists.emplace_back();
-  std::vector<TSprite*>& candidates = engine.ScanLists[engine.ScanDepth];
+  std::vector<TGridCandidate>& candidates = engine.ScanLists[engine.ScanDepth];
   struct DepthGuard {
     std::size_t& Depth;
     explicit DepthGuard(std::size_t& depth) : Depth(depth) { ++Depth; }
@@ -93,14 +93,14 @@ int TSprite::ScanGridCandidates(const TRect& box) {
     engine.Grid.Gather(engine.GridArena(), engine.ChildList, box, after, limit, candidates);
     const uint64_t changes = engine.Grid.Changes();
     stale = false;
-    for (TSprite* other : candidates) {
+    for (const TGridCandidate& candidate : candidates) {
       if (done) break;
       if (engine.Grid.Changes() != changes) {
         stale = true;
         break;
       }
-      after = other->GridSlot.Order;
-      Visit(other, box, hits, done);
+      after = candidate.Order;
+      Visit(candidate.Sprite, box, hits, done);
     }
   }
   return hits;

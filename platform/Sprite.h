@@ -125,7 +125,7 @@ class TSpriteEngine {
   TSpriteGrid Grid;
   uint64_t NextOrder = 1;  // creation number of the next sprite
   // One candidate list per scan in progress: a Collided may run another sprite's scan.
-  std::deque<std::vector<TSprite*>> ScanLists;
+  std::deque<std::vector<TGridCandidate>> ScanLists;
   std::size_t ScanDepth = 0;
   void Add(TSprite* sprite);
   void Remove(TSprite* sprite);

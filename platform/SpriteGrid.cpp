@@ -7,9 +7,12 @@
 
 namespace {
 
-constexpr int32_t SmallestCellShift = 5;  // 32-pixel cells: a shot meets one or two, a ship a few
-constexpr int64_t MostCellsAcross = 64;   // a larger arena gets larger cells, not more of them
-constexpr int64_t MostCellsOfOne = 64;    // a box covering more cells is kept in the wide list
+// Cells 8 pixels wide and 32 high at least (measured best of the sizes from 4 to 64): a shot's
+// box, 3 x 15, then meets about two cells, and a cell holds few boxes that miss it.
+constexpr int32_t SmallestColumnShift = 3;
+constexpr int32_t SmallestRowShift = 5;
+constexpr int64_t MostCellsAcross = 256;  // a larger arena gets larger cells, not more of them
+constexpr int64_t MostCellsOfOne = 256;   // a box covering more cells is kept in the wide list
 
 // The pixels whose cells a box is filed in, along one axis: from the first to the last pixel of
 // the box, or for an empty or inverted box the span between its two edges. Two boxes that
@@ -23,15 +26,37 @@ Span SpanOf(int32_t from, int32_t to) {
   return {std::min<int64_t>(from, last), std::max<int64_t>(from, last)};
 }
 
-template <typename T>
-void EraseUnordered(std::vector<T*>& list, T* item) {
-  auto found = std::find(list.begin(), list.end(), item);
-  if (found == list.end()) return;
-  *found = list.back();
-  list.pop_back();
+std::vector<TGridCandidate>::iterator Find(std::vector<TGridCandidate>& list, const TSprite* sprite) {
+  return std::find_if(list.begin(), list.end(),
+                      [sprite](const TGridCandidate& listed) { return listed.Sprite == sprite; });
 }
 
 }  // namespace
+
+void TSpriteGrid::TCell::Add(TSprite* sprite, const TRect& box) {
+  Sprites.push_back({sprite->GridSlot.Order, sprite});
+  Boxes.push_back(box);
+}
+
+void TSpriteGrid::TCell::Erase(const TSprite* sprite) {
+  const auto found = Find(Sprites, sprite);
+  if (found == Sprites.end()) return;
+  const auto at = found - Sprites.begin();
+  *found = Sprites.back();
+  Sprites.pop_back();
+  Boxes[static_cast<std::size_t>(at)] = Boxes.back();
+  Boxes.pop_back();
+}
+
+void TSpriteGrid::TCell::Refresh(const TSprite* sprite, const TRect& box) {
+  const auto found = Find(Sprites, sprite);
+  if (found != Sprites.end()) Boxes[static_cast<std::size_t>(found - Sprites.begin())] = box;
+}
+
+void TSpriteGrid::TCell::Clear() {
+  Sprites.clear();
+  Boxes.clear();
+}
 
 void TSpriteGrid::Join(TSprite* sprite, uint64_t order) {
   sprite->GridSlot.Order = order;
@@ -61,34 +86,45 @@ void TSpriteGrid::Leave(TSprite* sprite) {
 
 void TSpriteGrid::Clear() {
   ++ChangeCount;
-  for (std::vector<TSprite*>& cell : Cells) cell.clear();
-  WideSprites.clear();
+  for (TCell& cell : Cells) cell.Clear();
+  WideSprites.Clear();
   Touched.clear();
 }
 
 void TSpriteGrid::Gather(const TRect& arena, const std::vector<TSprite*>& everyone,
                          const TRect& box, uint64_t after, uint64_t limit,
-                         std::vector<TSprite*>& found) {
+                         std::vector<TGridCandidate>& found) {
   Layout(arena, everyone);
   FileTouched();
   found.clear();
-  ++Gathering;
-  auto consider = [&](TSprite* sprite) {
-    TGridSlot& slot = sprite->GridSlot;
-    if (slot.SeenIn == Gathering) return;
-    slot.SeenIn = Gathering;
-    if (slot.Order <= after || slot.Order >= limit) return;
-    if (OverlapRect(slot.Box, box)) found.push_back(sprite);
+  auto listed = [&](const TGridCandidate& candidate) {
+    return candidate.Order > after && candidate.Order < limit;
   };
   const TCellRange range = CellsOf(box);
   for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
+    const int64_t top = static_cast<int64_t>(Arena.Top) + (static_cast<int64_t>(row) << RowShift);
     for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
-      for (TSprite* sprite : Cell(column, row)) consider(sprite);
+      const int64_t left =
+          static_cast<int64_t>(Arena.Left) + (static_cast<int64_t>(column) << ColumnShift);
+      const TCell& cell = Cell(column, row);
+      const std::size_t count = cell.Boxes.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        const TRect& filed = cell.Boxes[i];
+        if (!OverlapRect(filed, box)) continue;
+        // A sprite filed in several of the cells visited counts only in the first of them: in
+        // the box's first column or row, or where its own span begins.
+        if (column != range.FirstColumn && SpanOf(filed.Left, filed.Right).First < left) continue;
+        if (row != range.FirstRow && SpanOf(filed.Top, filed.Bottom).First < top) continue;
+        if (listed(cell.Sprites[i])) found.push_back(cell.Sprites[i]);
+      }
     }
   }
-  for (TSprite* sprite : WideSprites) consider(sprite);
-  std::sort(found.begin(), found.end(), [](const TSprite* a, const TSprite* b) {
-    return a->GridSlot.Order < b->GridSlot.Order;
+  for (std::size_t i = 0; i < WideSprites.Boxes.size(); ++i) {
+    if (OverlapRect(WideSprites.Boxes[i], box) && listed(WideSprites.Sprites[i]))
+      found.push_back(WideSprites.Sprites[i]);
+  }
+  std::sort(found.begin(), found.end(), [](const TGridCandidate& a, const TGridCandidate& b) {
+    return a.Order < b.Order;
   });
 }
 
@@ -100,13 +136,15 @@ void TSpriteGrid::Layout(const TRect& arena, const std::vector<TSprite*>& everyo
   Arena = arena;
   const int64_t width = std::max<int64_t>(1, static_cast<int64_t>(arena.Right) - arena.Left);
   const int64_t height = std::max<int64_t>(1, static_cast<int64_t>(arena.Bottom) - arena.Top);
-  CellShift = SmallestCellShift;
-  auto cellsAcross = [&](int64_t pixels) { return ((pixels - 1) >> CellShift) + 1; };
-  while (cellsAcross(width) > MostCellsAcross || cellsAcross(height) > MostCellsAcross) ++CellShift;
-  Columns = static_cast<int32_t>(cellsAcross(width));
-  Rows = static_cast<int32_t>(cellsAcross(height));
+  auto cellsAcross = [](int64_t pixels, int32_t shift) { return ((pixels - 1) >> shift) + 1; };
+  ColumnShift = SmallestColumnShift;
+  RowShift = SmallestRowShift;
+  while (cellsAcross(width, ColumnShift) > MostCellsAcross) ++ColumnShift;
+  while (cellsAcross(height, RowShift) > MostCellsAcross) ++RowShift;
+  Columns = static_cast<int32_t>(cellsAcross(width, ColumnShift));
+  Rows = static_cast<int32_t>(cellsAcross(height, RowShift));
   Cells.assign(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows), {});
-  WideSprites.clear();
+  WideSprites.Clear();
   for (TSprite* sprite : everyone) {
     sprite->GridSlot.Place = TGridSlot::Unfiled;
     Touch(sprite);
@@ -128,26 +166,33 @@ void TSpriteGrid::File(TSprite* sprite) {
   const int64_t cells = (static_cast<int64_t>(range.LastColumn) - range.FirstColumn + 1) *
                         (static_cast<int64_t>(range.LastRow) - range.FirstRow + 1);
   const bool wide = cells > MostCellsOfOne;
-  slot.Box = box;
   if (slot.Place == TGridSlot::InCells && !wide && range.FirstColumn == slot.FirstColumn &&
       range.LastColumn == slot.LastColumn && range.FirstRow == slot.FirstRow &&
       range.LastRow == slot.LastRow) {
-    return;  // still in the same cells
+    // Still in the same cells: only the box in each entry changes.
+    slot.Box = box;
+    for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
+      for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
+        Cell(column, row).Refresh(sprite, box);
+      }
+    }
+    return;
   }
   Unfile(sprite);
+  slot.Box = box;
   slot.FirstColumn = range.FirstColumn;
   slot.LastColumn = range.LastColumn;
   slot.FirstRow = range.FirstRow;
   slot.LastRow = range.LastRow;
   if (wide) {
     slot.Place = TGridSlot::Wide;
-    WideSprites.push_back(sprite);
+    WideSprites.Add(sprite, box);
     return;
   }
   slot.Place = TGridSlot::InCells;
   for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
     for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
-      Cell(column, row).push_back(sprite);
+      Cell(column, row).Add(sprite, box);
     }
   }
 }
@@ -157,23 +202,26 @@ void TSpriteGrid::Unfile(TSprite* sprite) {
   if (slot.Place == TGridSlot::InCells) {
     for (int32_t row = slot.FirstRow; row <= slot.LastRow; ++row) {
       for (int32_t column = slot.FirstColumn; column <= slot.LastColumn; ++column) {
-        EraseUnordered(Cell(column, row), sprite);
+        Cell(column, row).Erase(sprite);
       }
     }
   } else if (slot.Place == TGridSlot::Wide) {
-    EraseUnordered(WideSprites, sprite);
+    WideSprites.Erase(sprite);
   }
   slot.Place = TGridSlot::Unfiled;
 }
 
+// Beyond the arena a coordinate is held on the border cells.
+int32_t TSpriteGrid::Column(int64_t pixel) const {
+  return static_cast<int32_t>(std::clamp<int64_t>((pixel - Arena.Left) >> ColumnShift, 0, Columns - 1));
+}
+
+int32_t TSpriteGrid::Row(int64_t pixel) const {
+  return static_cast<int32_t>(std::clamp<int64_t>((pixel - Arena.Top) >> RowShift, 0, Rows - 1));
+}
+
 TSpriteGrid::TCellRange TSpriteGrid::CellsOf(const TRect& box) const {
-  // Beyond the arena a coordinate is held on the border cells.
-  auto cell = [this](int64_t pixel, int32_t origin, int32_t count) {
-    const int64_t index = (pixel - origin) >> CellShift;
-    return static_cast<int32_t>(std::clamp<int64_t>(index, 0, count - 1));
-  };
   const Span across = SpanOf(box.Left, box.Right);
   const Span down = SpanOf(box.Top, box.Bottom);
-  return {cell(across.First, Arena.Left, Columns), cell(across.Last, Arena.Left, Columns),
-          cell(down.First, Arena.Top, Rows), cell(down.Last, Arena.Top, Rows)};
+  return {Column(across.First), Column(across.Last), Row(down.First), Row(down.Last)};
 }

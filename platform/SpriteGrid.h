@@ -8,6 +8,12 @@
 
 class TSprite;
 
+// A sprite a gathering hands out, with its creation number.
+struct TGridCandidate {
+  uint64_t Order;
+  TSprite* Sprite;
+};
+
 // What the grid keeps inside each sprite.
 struct TGridSlot {
   uint64_t Order = 0;      // creation number: child order, since the child list only appends
@@ -15,7 +21,6 @@ struct TGridSlot {
   int32_t FirstColumn = 0, LastColumn = 0, FirstRow = 0, LastRow = 0;  // cells, inclusive
   TRect Box;               // the box the sprite is filed under
   int32_t TouchedAt = -1;  // index in the grid's list of sprites to file anew, or -1
-  uint64_t SeenIn = 0;     // the last gathering that met it, so a sprite in many cells counts once
 };
 
 // Sprites are filed lazily: a sprite that joins or whose box may have changed is touched, and
@@ -43,7 +48,7 @@ class TSpriteGrid {
   // moved), files the touched sprites, then lists in creation order every sprite with a creation
   // number after `after` and before `limit` whose box overlaps `box`.
   void Gather(const TRect& arena, const std::vector<TSprite*>& everyone, const TRect& box,
-              uint64_t after, uint64_t limit, std::vector<TSprite*>& found);
+              uint64_t after, uint64_t limit, std::vector<TGridCandidate>& found);
   // Counts every touch and every departure: a scan whose gathering is older than a change
   // gathers again.
   uint64_t Changes() const { return ChangeCount; }
@@ -52,21 +57,32 @@ class TSpriteGrid {
   struct TCellRange {
     int32_t FirstColumn, LastColumn, FirstRow, LastRow;
   };
+  // The sprites filed in a cell and their boxes, kept apart so a gathering runs through the
+  // boxes alone.
+  struct TCell {
+    std::vector<TRect> Boxes;
+    std::vector<TGridCandidate> Sprites;
+    void Add(TSprite* sprite, const TRect& box);
+    void Erase(const TSprite* sprite);
+    void Refresh(const TSprite* sprite, const TRect& box);
+    void Clear();
+  };
   TRect Arena;
-  int32_t CellShift = 0;  // cells are 2^CellShift pixels square
+  int32_t ColumnShift = 0, RowShift = 0;  // cells are 2^ColumnShift x 2^RowShift pixels
   int32_t Columns = 0, Rows = 0;
-  std::vector<std::vector<TSprite*>> Cells;  // row by row
-  std::vector<TSprite*> WideSprites;
+  std::vector<TCell> Cells;  // row by row
+  TCell WideSprites;
   std::vector<TSprite*> Touched;
   uint64_t ChangeCount = 0;
-  uint64_t Gathering = 0;
 
   void Layout(const TRect& arena, const std::vector<TSprite*>& everyone);
   void FileTouched();
   void File(TSprite* sprite);
   void Unfile(TSprite* sprite);
   TCellRange CellsOf(const TRect& box) const;
-  std::vector<TSprite*>& Cell(int32_t column, int32_t row) {
+  int32_t Column(int64_t pixel) const;
+  int32_t Row(int64_t pixel) const;
+  TCell& Cell(int32_t column, int32_t row) {
     return Cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(Columns) +
                  static_cast<std::size_t>(column)];
   }
