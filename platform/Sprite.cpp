@@ -88,20 +88,15 @@ int TSprite::ScanGridCandidates(const TRect& box) {
   uint64_t after = 0;
   int hits = 0;
   bool done = false;
-  bool stale = true;
-  while (stale && !done) {
+  while (!done) {
     engine.Grid.Gather(engine.GridArena(), engine.ChildList, box, after, limit, candidates);
     const uint64_t changes = engine.Grid.Changes();
-    stale = false;
     for (const TGridCandidate& candidate : candidates) {
-      if (done) break;
-      if (engine.Grid.Changes() != changes) {
-        stale = true;
-        break;
-      }
+      if (done || engine.Grid.Changes() != changes) break;
       after = candidate.Order;
       Visit(candidate.Sprite, box, hits, done);
     }
+    if (engine.Grid.Changes() == changes) break;  // the candidates were good to the end
   }
   return hits;
 }
