@@ -169,7 +169,11 @@ void TSpriteGrid::File(TSprite* sprite) {
   if (slot.Place == TGridSlot::InCells && !wide && range.FirstColumn == slot.FirstColumn &&
       range.LastColumn == slot.LastColumn && range.FirstRow == slot.FirstRow &&
       range.LastRow == slot.LastRow) {
-    // Still in the same cells: only the box in each entry changes.
+    // Still in the same cells: only the box in each entry changes, if it does.
+    if (box.Left == slot.Box.Left && box.Top == slot.Box.Top && box.Right == slot.Box.Right &&
+        box.Bottom == slot.Box.Bottom) {
+      return;
+    }
     slot.Box = box;
     for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
       for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
