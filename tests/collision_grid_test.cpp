@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -25,7 +24,7 @@ uint64_t Mix(uint64_t a, uint64_t b, uint64_t c) {
   return x ^ (x >> 32);
 }
 
-// What happened, in order: (what, who, with whom).
+// What happened, in order: (what, who, with whom or how many).
 enum Event : int { Scan, Test, Hit, Hits, Born };
 using Trace = std::vector<std::array<int64_t, 3>>;
 
