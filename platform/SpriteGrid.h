@@ -44,9 +44,9 @@ class TSpriteGrid {
   // The engine's ClearSprites: forgets every sprite without looking at them.
   void Clear();
 
-  // The collision scan: lays the cells over the arena (every sprite of `everyone` filed anew if it
-  // moved), files the touched sprites, then lists in creation order every sprite with a creation
-  // number after `after` and before `limit` whose box overlaps `box`.
+  // The collision scan: lays the cells over the arena (filing every sprite of `everyone` anew
+  // when the arena has changed), files the touched sprites, then lists in creation order every
+  // sprite with a creation number after `after` and before `limit` whose box overlaps `box`.
   void Gather(const TRect& arena, const std::vector<TSprite*>& everyone, const TRect& box,
               uint64_t after, uint64_t limit, std::vector<TGridCandidate>& found);
   // Counts every touch and every departure: a scan whose gathering is older than a change
