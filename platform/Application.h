@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Gamepads.h"
+#include "platform/GamepadDevices.h"
 
 class TDXForm;
 class TDXTimer;

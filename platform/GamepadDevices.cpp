@@ -1,5 +1,5 @@
 // The game controllers: SDL's controller events turned into pad events, and their rumble.
-#include "platform/Gamepads.h"
+#include "platform/GamepadDevices.h"
 
 #include <SDL.h>
 
