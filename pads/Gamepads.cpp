@@ -1,6 +1,8 @@
 // The game's side of the gamepads: seats, held controls, player one's states, player two's flags.
 #include "pads/Gamepads.h"
 
+#include <utility>
+
 #include "shell/GameForm.h"
 
 static_assert(PlayerTwoKeys.size() <= 8, "TGamepads::PlayerTwoKeysDown holds a bit per key");
@@ -23,11 +25,16 @@ constexpr TActionTarget Targets[] = {
 };
 // Back is Escape for both players: the main menu.
 constexpr auto BackAction = static_cast<std::size_t>(TPadAction::Back);
+constexpr std::size_t PlayerOneSeat = 0, PlayerTwoSeat = 1;
 
 constexpr int32_t MessageLife = 200;  // frames
 constexpr std::size_t LongestName = 40;  // bytes
 
-constexpr TGamepads::TPulse HitPulse{0x6000, 150}, LostPulse{0xFFFF, 600};
+// A short pulse for a hit, a longer, stronger one for a lost ship.
+constexpr std::pair<TGameEvent, TGamepads::TPulse> Pulses[] = {
+    {TGameEvent::Hit, {0x6000, 150}},
+    {TGameEvent::ShipLost, {0xFFFF, 600}},
+};
 
 bool Test(const TPadActions& actions, TPadAction action) {
   return actions.test(static_cast<std::size_t>(action));
@@ -37,11 +44,15 @@ bool Test(const TPadActions& actions, TPadAction action) {
 
 std::string PadDisplayName(const std::string& name) {
   std::string shown = name.substr(0, LongestName);
-  // Don't cut a character in two: drop a sequence the cut left incomplete.
+  // Don't cut a character in two: drop a UTF-8 sequence the cut left incomplete.
   if (name.size() > LongestName) {
-    std::size_t start = shown.size();
-    while (start > 0 && (static_cast<unsigned char>(shown[start - 1]) & 0xC0) == 0x80) --start;
-    if (start > 0 && static_cast<unsigned char>(shown[start - 1]) >= 0xC0) shown.resize(start - 1);
+    std::size_t lead = shown.size();
+    while (lead > 0 && (static_cast<unsigned char>(shown[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const auto first = static_cast<unsigned char>(shown[lead - 1]);
+      const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+      if (shown.size() - (lead - 1) < length) shown.resize(lead - 1);
+    }
   }
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -109,7 +120,7 @@ void TGamepads::Pad(const TPadEvent& event) {
 void TGamepads::Press(std::size_t seat, TPadActions actions) {
   const TPadActions before = Seats[seat].Actions;
   Seats[seat].Actions = actions;
-  if (seat == 0) {
+  if (seat == PlayerOneSeat) {
     for (const TActionTarget& target : Targets)
       PlayerOneStates.set(target.PlayerOneState, Test(actions, target.Action));
   } else if (GameForm) {
@@ -149,11 +160,11 @@ void TGamepads::Delivered(const TInputEvent& event) {
 void TGamepads::ReassertPlayerTwo() {
   if (!GameForm) return;
   for (const TActionTarget& target : Targets)
-    if (target.PlayerTwoFlag && Test(Seats[1].Actions, target.Action)) GameForm->*target.PlayerTwoFlag = true;
+    if (target.PlayerTwoFlag && Test(Seats[PlayerTwoSeat].Actions, target.Action)) GameForm->*target.PlayerTwoFlag = true;
 }
 
 void TGamepads::GameEvent(const TGameEventInfo& info) {
-  const TPulse* pulse = info.Event == TGameEvent::Hit ? &HitPulse : info.Event == TGameEvent::ShipLost ? &LostPulse : nullptr;
-  if (!pulse || !Connected(info.Player) || !Rumble) return;
-  Rumble(info.Player, Seats[static_cast<std::size_t>(info.Player - 1)].Device, *pulse);
+  if (!Connected(info.Player) || !Rumble) return;
+  for (const auto& [event, pulse] : Pulses)
+    if (info.Event == event) Rumble(info.Player, Seats[static_cast<std::size_t>(info.Player - 1)].Device, pulse);
 }

@@ -3,6 +3,7 @@
 
 bool TPadKeyboard::IsDown(uint16_t virtualKey) const {
   if (Keys.IsDown(virtualKey)) return true;
+  if (PadStates.none()) return false;
   // The form's input keeps the default key table, so a state's keys are the ones listed there.
   for (int state = 0; state < InputStateCount; ++state)
     if (PadStates.test(state))

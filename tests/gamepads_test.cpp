@@ -297,6 +297,9 @@ TEST(Gamepads, NamesAreShownBoundedAndPrintable) {
       {"Bad\nName\x7f", "Bad?Name?"},
       {std::string(60, 'p'), std::string(40, 'p')},
       {std::string(39, 'p') + "\xC3\xA4" + "tail", std::string(39, 'p')},  // no half character
+      {std::string(38, 'p') + "\xC3\xA4" + "tail", std::string(38, 'p') + "\xC3\xA4"},
+      {std::string(37, 'p') + "\xE2\x82\xAC" + "tail", std::string(37, 'p') + "\xE2\x82\xAC"},
+      {std::string(38, 'p') + "\xE2\x82\xAC" + "tail", std::string(38, 'p')},
   };
   for (const auto& [name, shown] : cases) EXPECT_EQ(PadDisplayName(name), shown);
 }
