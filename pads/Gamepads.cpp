@@ -113,6 +113,8 @@ void TGamepads::Pad(const TPadEvent& event) {
       if (!seat || event.Control >= PadAxisCount) return;
       seat->Controls.Axes[event.Control] = event.Value;
       break;
+    default:
+      return;  // a kind no device sends (a damaged journal)
   }
   Press(static_cast<std::size_t>(seat - Seats.data()), PadActions(seat->Controls));
 }
