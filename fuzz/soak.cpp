@@ -1,6 +1,6 @@
-// The soak: thousands of random games played headless with extreme settings, random keys, clicks,
-// focus changes, console commands and display switches, until a frame budget is spent. Built with
-// the sanitizers, the first report stops it; the seed it prints replays the same run.
+// The soak: thousands of random games played headless with extreme settings, random keys, pads,
+// clicks, focus changes, console commands and display switches, until a frame budget is spent.
+// Built with the sanitizers, the first report stops it; the seed it prints replays the same run.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,11 +11,15 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/ScratchFolder.h"
 #include "shell/GameForm.h"
+#include "platform/PadControls.h"
+#include "platform/VirtualPads.h"
 #include "shell/Headless.h"
+#include "shell/PadScript.h"
 #include "tuning/Convert.h"
 
 namespace {
@@ -104,6 +108,16 @@ constexpr ParamSetting ParamSettings[] = {
 
 int32_t AtLeast(int32_t value, int32_t minimum) { return value < minimum ? minimum : value; }
 
+constexpr int64_t AxisEnds[] = {-32768, -1, 0, 1, 32767};
+
+// A pad command as a script would give it; the game refusing it is part of the game.
+void Pad(THeadless& game, const std::string& command) {
+  try {
+    RunPadCommand(game, command);
+  } catch (const std::exception&) {
+  }
+}
+
 struct Soak {
   Random Generator;
   int64_t Frames = 0;
@@ -167,7 +181,24 @@ const SoakAction Actions[] = {
        const int y = inside ? static_cast<int>(Uniform(soak.Generator, 0, 479)) : ExtremeValue(soak.Generator);
        game.Click(x, y);
      }},
-    // Gamepad events join this table as rows of their own once the script driver has them.
+    // Pads through the script driver's pad command: plugged in and out, buttons, sticks and
+    // triggers at their ends. Commands on a pad that is not plugged in are refused; that is fine.
+    {2, [](Soak& soak, THeadless& game) {
+       const std::string pad = std::to_string(Uniform(soak.Generator, 1, TVirtualPads::Count));
+       Pad(game, pad + (Uniform(soak.Generator, 0, 2) == 0 ? " disconnect" : " connect"));
+     }},
+    {6, [](Soak& soak, THeadless& game) {
+       const std::string pad = std::to_string(Uniform(soak.Generator, 1, TVirtualPads::Count));
+       const std::string_view button = PadButtonNames[Uniform(soak.Generator, 0, PadButtonCount - 1)];
+       Pad(game, pad + " button " + std::string(button) + (Uniform(soak.Generator, 0, 1) == 0 ? " down" : " up"));
+     }},
+    {4, [](Soak& soak, THeadless& game) {
+       const std::string pad = std::to_string(Uniform(soak.Generator, 1, TVirtualPads::Count));
+       const std::string_view axis = PadAxisNames[Uniform(soak.Generator, 0, PadAxisCount - 1)];
+       const int64_t value = Uniform(soak.Generator, 0, 1) == 0 ? Pick(soak.Generator, AxisEnds)
+                                                                : Uniform(soak.Generator, -32768, 32767);
+       Pad(game, pad + " axis " + std::string(axis) + " " + std::to_string(value));
+     }},
 };
 
 const SoakAction& DrawAction(Random& random) {
