@@ -12,6 +12,7 @@
 #include "platform/DXForm.h"
 #include "platform/DXTimer.h"
 #include "platform/Errors.h"
+#include "platform/InputSink.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlText.h"
 
@@ -28,7 +29,8 @@ void ShowErrorBox(const std::string& text) {
     std::fprintf(stderr, "Vantor: %s\n", text.c_str());
 }
 
-void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form, TDXDraw& draw) {
+void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form, TInputSink& input,
+                TDXDraw& draw) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -36,18 +38,18 @@ void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form
       if (key == 0) break;
       const TShiftState shift = ShiftFromSdl(event.key.keysym.mod);
       if (event.type == SDL_KEYDOWN)
-        application.Guard([&] { form.DispatchKeyDown(key, shift); });
+        application.Guard([&] { input.KeyDown(key, shift); });
       else
-        application.Guard([&] { form.DispatchKeyUp(key, shift); });
+        application.Guard([&] { input.KeyUp(key, shift); });
       break;
     }
     case SDL_TEXTINPUT:
-      application.Guard([&] { form.DispatchText(event.text.text); });
+      application.Guard([&] { input.Text(event.text.text); });
       break;
     case SDL_MOUSEBUTTONDOWN: {
       int x = 0, y = 0;
       if (event.button.button == SDL_BUTTON_LEFT && draw.PictureFromWindow(event.button.x, event.button.y, x, y))
-        application.Guard([&] { form.DispatchClick(x, y); });
+        application.Guard([&] { input.Click(x, y); });
       break;
     }
     case SDL_WINDOWEVENT:
@@ -56,7 +58,7 @@ void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form
         case SDL_WINDOWEVENT_FOCUS_LOST: {
           const bool gained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           application.Active = gained;
-          application.Guard([&] { form.DispatchFocus(gained); });
+          application.Guard([&] { input.Focus(gained); });
           break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
@@ -114,7 +116,7 @@ void TApplication::HandleException(const std::exception& error) {
   else ShowErrorBox(text);
 }
 
-void TApplication::Run(TDXForm& form, TDXTimer& timer, TDXDraw& draw) {
+void TApplication::Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw) {
   form.Show();
   SDL_StartTextInput();
   while (!form.IsClosed()) {
@@ -122,7 +124,7 @@ void TApplication::Run(TDXForm& form, TDXTimer& timer, TDXDraw& draw) {
     SDL_Event event;
     bool pending = wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
     while (pending && !form.IsClosed()) {
-      RouteEvent(*this, event, form, draw);
+      RouteEvent(*this, event, form, input, draw);
       pending = SDL_PollEvent(&event);
     }
     if (!form.IsClosed()) Guard([&] { timer.Idle(Active); });

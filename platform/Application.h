@@ -7,6 +7,7 @@
 class TDXForm;
 class TDXTimer;
 class TDXDraw;
+class TInputSink;
 
 // The error box's text: the message with a full stop appended when its last character sorts
 // after ".".
@@ -27,9 +28,10 @@ class TApplication {
   // Where errors are shown: the standard error box by default; the script driver prints them.
   std::function<void(const std::string& text)> ShowError;
 
-  // The message loop: events go to the form, idle turns to the timer; sleeps between them until
-  // the next event or the timer's next due time. Returns when the form is closed.
-  void Run(TDXForm& form, TDXTimer& timer, TDXDraw& draw);
+  // The message loop: the devices' events go to the input sink, idle turns to the timer; sleeps
+  // between them until the next event or the timer's next due time. Returns when the form is
+  // closed.
+  void Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw);
 
   // False while another window is the active one (the timer's ActiveOnly reads it).
   bool Active = true;

@@ -147,8 +147,10 @@ THeadless::THeadless() {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   Application.ShowError = [this](const std::string& text) { Errors.push_back(text); };
   Application.Initialize();
-  Application.Guard([this] { Form = std::make_unique<TGameForm>(Clock, Keys); });
-  if (Form) Application.Guard([this] { Form->FormCreate(Form.get()); });
+  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Input.FrameKeyboard()); });
+  if (!Form) return;
+  Input.Attach(*Form, *Form->DXTimer);
+  Application.Guard([this] { Form->FormCreate(Form.get()); });
 }
 
 THeadless::~THeadless() {
@@ -166,12 +168,12 @@ void THeadless::Frames(int count) {
 
 void THeadless::KeyDown(uint16_t key, TShiftState shift) {
   if (key < Keys.Down.size()) Keys.Down.set(key);
-  if (Form) Application.Guard([&] { Form->DispatchKeyDown(key, shift); });
+  if (Form) Application.Guard([&] { Input.KeyDown(key, shift); });
 }
 
 void THeadless::KeyUp(uint16_t key, TShiftState shift) {
   if (key < Keys.Down.size()) Keys.Down.reset(key);
-  if (Form) Application.Guard([&] { Form->DispatchKeyUp(key, shift); });
+  if (Form) Application.Guard([&] { Input.KeyUp(key, shift); });
 }
 
 void THeadless::Key(uint16_t key, TShiftState shift) {
@@ -180,7 +182,16 @@ void THeadless::Key(uint16_t key, TShiftState shift) {
 }
 
 void THeadless::Type(const std::string& text) {
-  if (Form) Application.Guard([&] { Form->DispatchText(text); });
+  if (Form) Application.Guard([&] { Input.Text(text); });
+}
+
+void THeadless::Click(int x, int y) {
+  if (Form) Application.Guard([&] { Input.Click(x, y); });
+}
+
+void THeadless::Focus(bool gained) {
+  Keys.Active = gained;
+  if (Form) Application.Guard([&] { Input.Focus(gained); });
 }
 
 std::string THeadless::Print(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/InputHub.h"
 #include "platform/Clock.h"
 #include "platform/DXInput.h"
 #include "platform/KeyCodes.h"
@@ -23,6 +24,8 @@ class THeadless {
 
   TManualClock Clock;
   THeldKeys Keys;
+  // Every event reaches the form through the hub, as in the window.
+  TInputHub Input{Clock, Keys};
   std::unique_ptr<TGameForm> Form;
   // Every text the error box would have shown, in order.
   std::vector<std::string> Errors;
@@ -36,6 +39,10 @@ class THeadless {
   void Key(uint16_t key, TShiftState shift = 0);
   // Characters typed into the focused edit box.
   void Type(const std::string& text);
+  // A click at a point of the picture; the window gaining or losing the keyboard focus (the
+  // held state the input samples follows it).
+  void Click(int x, int y);
+  void Focus(bool gained);
   // A field of the form by its name ("GameFrame", "LeaderX[2]", "XWingParams.MaxSpeed",
   // "DXTimer.Interval" ...); strings as they stand, booleans as 0 or 1. Raises on an unknown name.
   std::string Print(const std::string& name) const;

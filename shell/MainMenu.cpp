@@ -1,6 +1,7 @@
 // The main menu: a title and four glowing entries, moved with player one's up and down keys.
 #include <algorithm>
 
+#include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 
 namespace {
@@ -56,6 +57,7 @@ void TGameForm::RunMainMenu() {
   // Confirming acts on the entry as drawn; the cursor does not move in that frame.
   if (states.Contains(InputButton2)) {
     if (MenuCursor >= 0 && MenuCursor < EntryCount) {
+      RaiseGameEvent({TGameEvent::MenuConfirm});
       const auto confirm = Entries[MenuCursor].Confirm;
       if (confirm) (this->*confirm)();
     }
@@ -66,5 +68,6 @@ void TGameForm::RunMainMenu() {
   if (states.Contains(InputUp)) --cursor;
   if (cursor >= EntryCount) cursor = 0;
   if (cursor <= -1) cursor = EntryCount - 1;
+  if (cursor != MenuCursor) RaiseGameEvent({TGameEvent::MenuMove});
   MenuCursor = static_cast<int8_t>(cursor);
 }

@@ -1,4 +1,5 @@
 // A round's start and its two end screens, "You Won" and "You Lost".
+#include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Mies.h"
 
@@ -7,13 +8,15 @@ namespace {
 // The end screens differ only in their state, their line and how far left the line starts.
 struct EndScreen {
   uint8_t State;
+  TGameEvent Entered;
   const char* Text;
   int LeftOfCentre;  // pixels
 };
-constexpr EndScreen WonScreen{ssWon, "You Won", 70};
-constexpr EndScreen LostScreen{ssLost, "You Lost", 72};
+constexpr EndScreen WonScreen{ssWon, TGameEvent::Won, "You Won", 70};
+constexpr EndScreen LostScreen{ssLost, TGameEvent::Lost, "You Lost", 72};
 
 void RunEndScreen(TGameForm& form, const EndScreen& screen) {
+  if (form.ScreenState != screen.State) RaiseGameEvent({screen.Entered});
   form.ScreenState = screen.State;
   TDXDraw& draw = *form.DXDraw;
   if (!draw.SurfaceReady()) return;

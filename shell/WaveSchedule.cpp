@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Int32.h"
+#include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Enemy.h"
 
@@ -24,7 +25,9 @@ constexpr int32_t SpawnFrames = 5;
 
 void TGameForm::RunWaveSchedule() {
   for (int32_t frame : WarningFrames) {
-    if (GameFrame == frame) AddMessage("WARNING: Enemy ships are approaching", WarningLife);
+    if (GameFrame != frame) continue;
+    AddMessage("WARNING: Enemy ships are approaching", WarningLife);
+    RaiseGameEvent({TGameEvent::Warning});
   }
 
   // The places assume the 640 x 480 arena; the flight model pulls a box that pokes out back in.

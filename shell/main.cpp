@@ -1,12 +1,31 @@
-// The game: starts the application, creates the main form and runs the message loop until it closes.
+// The game: reads its options, starts the application, creates the main form and runs the message
+// loop until it closes.
 #include <cstdio>
 #include <exception>
 #include <memory>
 
+#include "input/InputHub.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
+#include "shell/Options.h"
 
-int main() {
+int main(int argc, char** argv) {
+  TOptions options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const TUsageError& error) {
+    std::fprintf(stderr, "vantor: %s\n%s", error.what(), UsageText().c_str());
+    return 2;
+  }
+  if (options.Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::printf("vantor %s\n", VersionText());
+    return 0;
+  }
+
   try {
     Application.Initialize();
   } catch (const std::exception& error) {
@@ -15,12 +34,14 @@ int main() {
   }
   TSystemClock clock;
   TSdlKeyboard keyboard;
+  TInputHub input(clock, keyboard);
 
   std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(clock, keyboard); });
+  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), input.FrameKeyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
+  input.Attach(*form, *form->DXTimer);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
-  Application.Run(*form, *form->DXTimer, *form->DXDraw);
+  Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
 }

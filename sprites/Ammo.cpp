@@ -3,9 +3,24 @@
 
 #include "platform/ImageList.h"
 #include "platform/Int32.h"
+#include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Enemy.h"
 #include "sprites/Mies.h"
+
+namespace {
+
+// An event of a ship, placed at the centre of its box.
+void RaiseShipEvent(TGameEvent event, const TSpriteBasic& ship) {
+  TGameEventInfo info;
+  info.Event = event;
+  info.CentreX = static_cast<int32_t>(int64_t{ship.PosX} / 100 + ship.Width / 2);
+  info.ArenaWidth = ship.ArenaWidth / 100;
+  if (const auto* player = dynamic_cast<const TMies*>(&ship)) info.Player = player->IsPlayerOne ? 1 : 2;
+  RaiseGameEvent(info);
+}
+
+}  // namespace
 
 TAmmo::TAmmo(TSpriteEngine* parent) : TSpriteAmmo(parent) {
   Image = GameForm->DXImageList->FindImage("ammo2");
@@ -28,6 +43,7 @@ void Fire(TSpriteBasic& shooter, bool byPlayer) {
   shot->ArenaHeight = shooter.ArenaHeight;
   shot->ByPlayer = byPlayer;
   shooter.LastShot = shooter.FrameCount;
+  RaiseShipEvent(byPlayer ? TGameEvent::PlayerShot : TGameEvent::EnemyShot, shooter);
 }
 
 void TAmmo::Advance(int) {
@@ -61,4 +77,8 @@ void TAmmo::Collided(TSprite* other, bool&) {
 void TakeHit(TSpriteBasic& ship) {
   ship.HitPoints = WrapSub(ship.HitPoints, 1);
   if (ship.HitPoints == 0) ship.Image = GameForm->DXImageList->FindImage("räjähdys");
+  // A ship already exploding takes further hits silently.
+  if (ship.HitPoints > 0) RaiseShipEvent(TGameEvent::Hit, ship);
+  else if (ship.HitPoints == 0)
+    RaiseShipEvent(dynamic_cast<TMies*>(&ship) ? TGameEvent::ShipLost : TGameEvent::Explosion, ship);
 }

@@ -16,6 +16,7 @@
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
 #include "platform/Errors.h"
+#include "platform/InputSink.h"
 #include "tests/PlatformTesting.h"
 
 namespace {
@@ -53,11 +54,24 @@ TEST(ErrorBox, GuardShowsTheErrorAndGoesOn) {
   EXPECT_EQ(shown.Texts, (std::vector<std::string>{"File not found.", "Display mode cannot be changed (640x480 8bit)"}));
 }
 
+// Hands the loop's events straight to the form, as the game's input hub does outside network play.
+struct FormSink : TInputSink {
+  TDXForm& Form;
+  explicit FormSink(TDXForm& form) : Form(form) {}
+  void KeyDown(uint16_t key, TShiftState shift) override { Form.DispatchKeyDown(key, shift); }
+  void KeyUp(uint16_t key, TShiftState shift) override { Form.DispatchKeyUp(key, shift); }
+  void Text(const std::string& text) override { Form.DispatchText(text); }
+  void Click(int x, int y) override { Form.DispatchClick(x, y); }
+  void Focus(bool gained) override { Form.DispatchFocus(gained); }
+  void Pad(const TPadEvent&) override {}
+};
+
 // A real window under SDL's offscreen driver; events are pushed into SDL's queue before Run.
 struct LoopTest : ::testing::Test {
   ShownErrors Shown;
   TManualClock Clock;
   TDXForm Form;
+  FormSink Sink{Form};
   TEdit Box;
   TDXDraw Draw{Form};
   TDXTimer Timer{Clock};
@@ -125,7 +139,7 @@ TEST_F(LoopTest, EventsReachTheFormAndIdleTurnsTheTimerUntilClosed) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
 
-  Application.Run(Form, Timer, Draw);
+  Application.Run(Form, Sink, Timer, Draw);
 
   EXPECT_TRUE(Form.IsClosed());
   EXPECT_TRUE(Application.Active);
@@ -145,7 +159,7 @@ TEST_F(LoopTest, AnInactiveApplicationRunsNoFrames) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
-  Application.Run(Form, Timer, Draw);
+  Application.Run(Form, Sink, Timer, Draw);
   closer.join();
   EXPECT_FALSE(Application.Active);
   EXPECT_EQ(Log, std::vector<std::string>{"deactivate"});

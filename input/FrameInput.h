@@ -1,0 +1,31 @@
+// One entry of the input journal: everything that reaches the simulation, in the order it does.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "platform/InputSink.h"
+
+struct TInputEvent {
+  enum TKind : uint8_t { KeyDown, KeyUp, Text, Click, Focus, Pad, Frame };
+  TKind Kind = Frame;
+
+  // KeyDown, KeyUp.
+  uint16_t Key = 0;
+  TShiftState Shift = 0;
+  // Text: the typed characters.
+  std::string Typed;
+  // Click: a point of the picture. Focus: X is 1 when gained.
+  int32_t X = 0, Y = 0;
+  // Pad.
+  TPadEvent PadEvent;
+
+  // Frame: one timer event, with the values the frame reads from the devices.
+  std::bitset<256> Held;        // virtual keys held when the frame samples the keyboard
+  bool Foreground = true;       // the window held the keyboard focus
+  uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads during the frame
+  int32_t MeasuredFps = 0;      // the timer's measured rate, shown by the statistics overlay
+  int32_t LagCount = 1;
+  // Filled in once the frame has run: whether anything read the time of day.
+  bool TimeOfDayRead = false;
+};

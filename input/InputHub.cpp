@@ -1,0 +1,125 @@
+// The input hub: sampling frames from the devices, diverting, delivering to the form, tapping.
+#include "input/InputHub.h"
+
+#include <utility>
+
+#include "platform/DXForm.h"
+#include "platform/DXTimer.h"
+
+TInputHub::TInputHub(TClock& deviceClock, const TKeyboard& deviceKeyboard)
+    : Keyboard(deviceKeyboard), Clock(deviceClock) {}
+
+void TInputHub::Attach(TDXForm& form, TDXTimer& timer) {
+  Form = &form;
+  Timer = &timer;
+  FormTimerHandler = std::move(timer.OnTimer);
+  timer.OnTimer = [this](TObject*, int lagCount) { TimerDue(lagCount); };
+}
+
+void TInputHub::KeyDown(uint16_t key, TShiftState shift) {
+  TInputEvent event;
+  event.Kind = TInputEvent::KeyDown;
+  event.Key = key;
+  event.Shift = shift;
+  Submit(std::move(event));
+}
+
+void TInputHub::KeyUp(uint16_t key, TShiftState shift) {
+  TInputEvent event;
+  event.Kind = TInputEvent::KeyUp;
+  event.Key = key;
+  event.Shift = shift;
+  Submit(std::move(event));
+}
+
+void TInputHub::Text(const std::string& text) {
+  TInputEvent event;
+  event.Kind = TInputEvent::Text;
+  event.Typed = text;
+  Submit(std::move(event));
+}
+
+void TInputHub::Click(int x, int y) {
+  TInputEvent event;
+  event.Kind = TInputEvent::Click;
+  event.X = x;
+  event.Y = y;
+  Submit(std::move(event));
+}
+
+void TInputHub::Focus(bool gained) {
+  TInputEvent event;
+  event.Kind = TInputEvent::Focus;
+  event.X = gained ? 1 : 0;
+  Submit(std::move(event));
+}
+
+void TInputHub::Pad(const TPadEvent& pad) {
+  TInputEvent event;
+  event.Kind = TInputEvent::Pad;
+  event.PadEvent = pad;
+  Submit(std::move(event));
+}
+
+void TInputHub::TimerDue(int lagCount) {
+  TInputEvent frame;
+  frame.Kind = TInputEvent::Frame;
+  for (uint16_t key = 1; key < 256; ++key)
+    if (Keyboard.Device.IsDown(key)) frame.Held.set(key);
+  frame.Foreground = Keyboard.Device.Foreground();
+  frame.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
+  frame.MeasuredFps = PinnedFps.value_or(Timer->MeasuredFps);
+  frame.LagCount = lagCount;
+  Submit(std::move(frame));
+}
+
+void TInputHub::Submit(TInputEvent event) {
+  if (Divert) Divert(event);
+  else Deliver(std::move(event));
+}
+
+void TInputHub::Deliver(TInputEvent event) {
+  auto tap = [&] {
+    if (event.Kind == TInputEvent::Frame) event.TimeOfDayRead = Clock.TimeOfDayRead;
+    for (const auto& observe : Taps) observe(event);
+  };
+  try {
+    Run(event);
+  } catch (...) {
+    tap();
+    throw;
+  }
+  tap();
+}
+
+void TInputHub::RunFrame(int lagCount) {
+  // The frame's values hold only while it runs, also when its handler raises.
+  struct InFrame {
+    TInputHub& Hub;
+    explicit InFrame(TInputHub& hub) : Hub(hub) { Hub.Keyboard.InFrame = Hub.Clock.InFrame = true; }
+    ~InFrame() { Hub.Keyboard.InFrame = Hub.Clock.InFrame = false; }
+  } inFrame(*this);
+  if (FormTimerHandler) FormTimerHandler(Timer, lagCount);
+}
+
+void TInputHub::Run(const TInputEvent& event) {
+  if (!Form) return;
+  switch (event.Kind) {
+    case TInputEvent::KeyDown: Form->DispatchKeyDown(event.Key, event.Shift); break;
+    case TInputEvent::KeyUp: Form->DispatchKeyUp(event.Key, event.Shift); break;
+    case TInputEvent::Text: Form->DispatchText(event.Typed); break;
+    case TInputEvent::Click: Form->DispatchClick(event.X, event.Y); break;
+    case TInputEvent::Focus: Form->DispatchFocus(event.X != 0); break;
+    case TInputEvent::Pad:
+      if (OnPad) OnPad(event.PadEvent);
+      break;
+    case TInputEvent::Frame:
+      Keyboard.Held = event.Held;
+      Keyboard.InForeground = event.Foreground;
+      Clock.FrameTimeOfDay = event.TimeOfDayMs;
+      Clock.TimeOfDayRead = false;
+      Timer->MeasuredFps = event.MeasuredFps;
+      RunFrame(event.LagCount);
+      break;
+  }
+}

@@ -1,0 +1,21 @@
+// The game's command-line options: what each one takes and sets, the parser and the usage text.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+// What the command line asked for; started without options the game plays as it always has.
+struct TOptions {
+  bool Help = false;
+  bool Version = false;
+};
+
+// An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.
+struct TUsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// argv[0] is the program's name. "--name VALUE" and "--name=VALUE" are the same.
+TOptions ParseOptions(int argc, char** argv);
+// One line for each option, for --help and for a wrong command line.
+std::string UsageText();
+const char* VersionText();
