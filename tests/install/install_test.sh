@@ -55,7 +55,7 @@ grep -qF -- '\-\-home' <<<"$manual" || fail "the manual page lacks --home"
 # The options every program answers.
 vantor=$prefix/games/vantor
 grep -q -- '--home' <<<"$("$vantor" --help)" || fail "--help does not list --home"
-grep -q '^Vantor [0-9]' <<<"$("$vantor" --version)" || fail "--version does not print the version"
+grep -q '^vantor [0-9]' <<<"$("$vantor" --version)" || fail "--version does not print the version"
 status=0
 "$vantor" --no-such-option >/dev/null 2>"$scratch/bad-option" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option exits with $status, not 2"
