@@ -35,8 +35,9 @@ bool LacksAny(const fs::path& folder) {
 }
 
 // Copies under a temporary name, then links it into place: the link fails rather than replace a
-// file that appeared meanwhile, and a half-copied file never carries the real name.
-void CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
+// file that appeared meanwhile, and a half-copied file never carries the real name. Returns false
+// when the file appeared meanwhile.
+bool CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
   fs::path partial = to;
   partial += ".part";
   std::error_code error;
@@ -50,8 +51,9 @@ void CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
   fs::create_hard_link(partial, to, error);
   std::error_code ignored;
   fs::remove(partial, ignored);
-  if (error && error != std::errc::file_exists)
-    throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
+  if (error == std::errc::file_exists) return false;
+  if (error) throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
+  return true;
 }
 
 }  // namespace
@@ -80,9 +82,8 @@ std::vector<std::string> SeedUserFolder(const fs::path& folder, const fs::path& 
                            (error ? error.message() : "a file of that name is in the way"));
   std::vector<std::string> copied;
   for (const char* name : DeliveredSettingsFiles) {
-    if (Present(folder / name)) continue;
-    CopyWithoutOverwriting(delivered / name, folder / name);
-    copied.push_back(name);
+    if (!Present(folder / name) && CopyWithoutOverwriting(delivered / name, folder / name))
+      copied.push_back(name);
   }
   return copied;
 }
