@@ -8,6 +8,7 @@ VANTOR_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev libsdl2-gfx-dev
   xvfb xdotool imagemagick openbox x11-utils
+  dpkg-dev file desktop-file-utils appstream zlib1g-dev
 )
 
 vantor_install_packages() {

@@ -52,6 +52,11 @@ class Canvas {
  public:
   Canvas(int width, int height, Rgb background = {});
   int Width, Height;
+  // Shapes and shades are given in art units: the pixel (i, j) covers art units from
+  // Origin + (i, j) / PixelsPerUnit. The pictures use one pixel per unit; the icons draw the same
+  // art larger, and may move and scale it between fills.
+  Point Origin{0, 0};
+  float PixelsPerUnit = 1;
   std::vector<Rgb> Pixels;
   // Covers the shape with the shade, blended by coverage and opacity.
   void Fill(const Shape& shape, const Shade& shade, float opacity = 1);
