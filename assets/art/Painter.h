@@ -63,9 +63,6 @@ class Canvas {
   void Fill(const Shape& shape, Rgb colour, float opacity = 1) {
     Fill(shape, Flat(colour), opacity);
   }
-  // Covers the shape with the shade where at least half of a pixel is inside: hard edges, for
-  // pictures whose key colour must never mix into the art.
-  void FillHard(const Shape& shape, const Shade& shade);
   Rgb& At(int x, int y) { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
   const Rgb& At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
 };
