@@ -7,11 +7,12 @@
 
 namespace {
 
-// Blends two XRGB pixels, weight of the second in 256ths; red and blue share one multiply.
+// Blends two XRGB pixels, weight of the second in 256ths, rounded; red and blue share one
+// multiply (each channel's sum stays below 65536).
 uint32_t Blend(uint32_t first, uint32_t second, uint32_t weight) {
   const uint32_t keep = 256 - weight;
-  const uint32_t redBlue = ((first & 0xFF00FF) * keep + (second & 0xFF00FF) * weight) >> 8;
-  const uint32_t green = ((first & 0x00FF00) * keep + (second & 0x00FF00) * weight) >> 8;
+  const uint32_t redBlue = ((first & 0xFF00FF) * keep + (second & 0xFF00FF) * weight + 0x800080) >> 8;
+  const uint32_t green = ((first & 0x00FF00) * keep + (second & 0x00FF00) * weight + 0x008000) >> 8;
   return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 

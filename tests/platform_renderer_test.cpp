@@ -178,4 +178,54 @@ TEST(SharpScale, MatchesNearestToTheWholeMultipleThenOneSmoothStep) {
   }
 }
 
+// The whole window against the two steps: black bars, and the picture in the letterbox.
+TEST_F(RendererTest, PresentedPictureIsTheTwoStepScalingInTheLetterbox) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  StartOffscreenSdl();
+  TDXForm form;
+  form.CreateWindow("renderer", 0, 0, 640, 480);
+  TDXDraw draw(form);
+  draw.InitializeDisplay();
+  SDL_Surface* back = draw.Surface()->Handle;
+  std::vector<uint32_t> picture;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t pixel = ((x * 37 + y * 11) % 3 == 0) ? 0xFFFFFF : ((x * 5) & 255) << 16 | ((y * 3) & 255) << 8 | 0x40;
+      static_cast<uint32_t*>(back->pixels)[y * back->pitch / 4 + x] = pixel;
+      picture.push_back(pixel);
+    }
+  const struct {
+    int Width, Height;
+    SDL_Rect Box;
+  } windows[] = {{640, 480, {0, 0, 640, 480}},
+                 {1280, 960, {0, 0, 1280, 960}},
+                 {1400, 1000, {33, 0, 1333, 1000}},
+                 {1000, 600, {100, 0, 800, 600}},
+                 {1500, 1400, {0, 137, 1500, 1125}}};
+  for (const auto& window : windows) {
+    SCOPED_TRACE(std::to_string(window.Width) + "x" + std::to_string(window.Height));
+    SDL_SetWindowSize(form.Window, window.Width, window.Height);
+    draw.PresentFrame();
+    std::vector<uint32_t> shown(static_cast<size_t>(window.Width * window.Height));
+    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(form.Window), nullptr, SDL_PIXELFORMAT_XRGB8888, shown.data(),
+                                   window.Width * 4), 0);
+    const SDL_Rect& box = window.Box;
+    const std::vector<uint32_t> expected = TwoSteps(picture, 640, 480, box.w, box.h);
+    const bool wholeMultiple = box.w % 640 == 0 && box.w * 480 == box.h * 640;
+    for (int y = 0; y < window.Height; ++y)
+      for (int x = 0; x < window.Width; ++x) {
+        const uint32_t got = shown[static_cast<size_t>(y * window.Width + x)] & 0xFFFFFF;
+        const bool inBox = x >= box.x && y >= box.y && x < box.x + box.w && y < box.y + box.h;
+        if (!inBox) {
+          ASSERT_EQ(got, 0u) << "bar at " << x << "," << y;
+          continue;
+        }
+        const uint32_t want = expected[static_cast<size_t>((y - box.y) * box.w + (x - box.x))];
+        for (const int shift : {0, 8, 16})
+          ASSERT_LE(std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)), wholeMultiple ? 0 : 2)
+              << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
