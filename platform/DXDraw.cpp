@@ -157,8 +157,11 @@ bool TDXDraw::EnsureRenderer() {
   std::fprintf(stderr, "%s\n", choice.Report.c_str());
   Renderer = choice.Renderer;
   RendererFailed = Renderer == nullptr;
+  // The one-pass scaling writes 32-bit pixels with red, green and blue in bytes 2, 1 and 0.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(Form.Window);
   SDL_RendererInfo info{};
-  ScaleOnCpu = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  ScaleOnCpu = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+               (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888);
   return Renderer != nullptr;
 }
 
@@ -175,9 +178,9 @@ const char* TDXDraw::RendererName() const {
 }
 
 void TDXDraw::ReleaseTextures() {
-  for (SDL_Texture* texture : {Frame, Sharp, Scaled})
+  for (SDL_Texture* texture : {Frame, Sharp})
     if (texture) SDL_DestroyTexture(texture);
-  Frame = Sharp = Scaled = nullptr;
+  Frame = Sharp = nullptr;
   SharpScale = 0;
   if (LastPicture) SDL_FreeSurface(LastPicture);
   LastPicture = nullptr;
@@ -192,7 +195,6 @@ bool TDXDraw::UploadFrame() {
       LastPicture = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (!LastPicture) return false;
     }
-    ScaledFresh = false;
     return SDL_BlitSurface(back, nullptr, LastPicture, nullptr) == 0;
   }
   int frameWidth = 0, frameHeight = 0;
@@ -230,18 +232,24 @@ void TDXDraw::DrawFrame() {
   SDL_GetRendererOutputSize(Renderer, &outputWidth, &outputHeight);
   const SDL_Rect box = Letterbox(outputWidth, outputHeight, Display.Width, Display.Height);
   const bool drawable = box.w > 0 && box.h > 0;
-  SDL_Texture* picture = HavePresented && drawable ? (ScaleOnCpu ? ScaledPicture(box) : SharpPicture(box)) : nullptr;
+  bool shown = false;
+  if (HavePresented && drawable) {
+    if (ScaleOnCpu) {
+      shown = ScaleIntoWindow(box);
+    } else if (SDL_Texture* picture = SharpPicture(box)) {
+      shown = SDL_RenderCopy(Renderer, picture, nullptr, &box) == 0;
+    }
+  }
   SetDrawColour(Renderer, SDL_Color{0, 0, 0, 255});
-  if (picture) {
-    // Only the bars are painted black: clearing the whole screen first would write every pixel
-    // twice, which a software renderer pays for in full.
+  if (shown) {
+    // Only the bars are painted black: clearing the whole screen as well would write every
+    // pixel twice, which a software renderer pays for in full.
     const SDL_Rect bars[] = {{0, 0, box.x, outputHeight},
                              {box.x + box.w, 0, outputWidth - box.x - box.w, outputHeight},
                              {box.x, 0, box.w, box.y},
                              {box.x, box.y + box.h, box.w, outputHeight - box.y - box.h}};
     for (const SDL_Rect& bar : bars)
       if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(Renderer, &bar);
-    SDL_RenderCopy(Renderer, picture, nullptr, &box);
   } else {
     SDL_RenderClear(Renderer);
   }
@@ -249,26 +257,20 @@ void TDXDraw::DrawFrame() {
   SDL_RenderPresent(Renderer);
 }
 
-SDL_Texture* TDXDraw::ScaledPicture(const SDL_Rect& box) {
-  // Scaled once per presented frame, straight into the texture the renderer copies unscaled.
-  int width = 0, height = 0;
-  if (Scaled) SDL_QueryTexture(Scaled, nullptr, nullptr, &width, &height);
-  if (!Scaled || width != box.w || height != box.h) {
-    if (Scaled) SDL_DestroyTexture(Scaled);
-    Scaled = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
-    if (!Scaled) return nullptr;
-    ScaledFresh = false;
-  }
-  if (ScaledFresh) return Scaled;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!LastPicture || SDL_LockTexture(Scaled, nullptr, &pixels, &pitch) != 0) return nullptr;
+bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
+  // SDL's software renderer draws into the window's own surface: the picture is scaled straight
+  // into it, and the renderer adds the bars and the edit box on top.
+  SDL_Surface* screen = SDL_GetWindowSurface(Form.Window);
+  if (!screen || !LastPicture || screen->format->BytesPerPixel != 4 || box.x + box.w > screen->w ||
+      box.y + box.h > screen->h)
+    return false;
+  LockedSurface lock(screen);
+  if (!lock.Ok()) return false;
   Scaler.Prepare(LastPicture->w, LastPicture->h, box.w, box.h);
+  const int pitch = screen->pitch / 4;
   Scaler.Scale(static_cast<const uint32_t*>(LastPicture->pixels), LastPicture->pitch / 4,
-               static_cast<uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(Scaled);
-  ScaledFresh = true;
-  return Scaled;
+               static_cast<uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch);
+  return true;
 }
 
 SDL_Texture* TDXDraw::SharpPicture(const SDL_Rect& box) {

@@ -111,15 +111,13 @@ class TDXDraw : public TObject {
   TEdit* Overlay = nullptr;
   SDL_Renderer* Renderer = nullptr;
   bool RendererFailed = false;     // no renderer for this window until the next initialisation
-  // SDL's software renderer: the picture is scaled here in one pass (its own scaling takes two
-  // slow ones); an accelerated renderer scales on the graphics card.
+  // SDL's software renderer: the picture is scaled here in one pass straight into the window
+  // (SDL's own scaling takes two slow ones); an accelerated renderer scales on the graphics card.
   bool ScaleOnCpu = false;
   SDL_Texture* Frame = nullptr;    // accelerated: the back surface as uploaded
   SDL_Texture* Sharp = nullptr;    // accelerated: the frame at the largest whole multiple that fits
   int SharpScale = 0;
   SDL_Surface* LastPicture = nullptr;  // software: the last presented back surface in 32 bits
-  SDL_Texture* Scaled = nullptr;       // software: LastPicture scaled to the letterbox
-  bool ScaledFresh = false;            // Scaled shows LastPicture at its current size
   TSharpScale Scaler;
   bool HavePresented = false;      // a picture of the current display has been presented
   bool EnsureRenderer();
@@ -127,7 +125,7 @@ class TDXDraw : public TObject {
   bool UploadFrame();
   void ReleaseTextures();
   void DrawFrame();
-  SDL_Texture* ScaledPicture(const SDL_Rect& box);
+  bool ScaleIntoWindow(const SDL_Rect& box);
   SDL_Texture* SharpPicture(const SDL_Rect& box);
   void DrawOverlay(const SDL_Rect& box);
 };
