@@ -184,7 +184,11 @@ constexpr int FixedShift = 16;
 int64_t ToFixed(double value) {
   constexpr double Limit = double(int64_t{1} << 46);
   if (!(std::fabs(value) < Limit)) return int64_t{1} << 50;
-  return static_cast<int64_t>(std::floor(value * (1 << FixedShift) + 0.5));
+  // Rounded down by hand: the conversion truncates toward zero, and std::floor is a library call
+  // on the baseline instruction set, made twice a row.
+  const double scaled = value * (1 << FixedShift) + 0.5;
+  const int64_t truncated = static_cast<int64_t>(scaled);
+  return truncated > scaled ? truncated - 1 : truncated;
 }
 
 // The inverse mapping of the turn: from a destination pixel back to the pattern pixel drawn there.
@@ -196,8 +200,15 @@ struct TurnMapping {
   int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // clipped outline, right and bottom exclusive
 };
 
-// a div b rounded towards minus infinity, b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+// a div b rounded towards minus infinity, b > 0. A floating-point quotient corrected by one in
+// integers: much cheaper than a 64-bit integer division, four of which every row needs. Exact
+// while |a| < 2^53 (positions here stay below 2^51), and q b stays near a, so nothing overflows.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = static_cast<int64_t>(double(a) / double(b));
+  if (q * b > a) --q;
+  if ((q + 1) * b <= a) ++q;
+  return q;
+}
 
 // Narrows the steps [first, last) of a row to those where start + step * t lies in [0, limit):
 // the pixels whose source falls inside the pattern, found once per row instead of tested per
