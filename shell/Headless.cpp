@@ -151,6 +151,8 @@ THeadless::THeadless() {
   if (!Form) return;
   Input.Attach(*Form, *Form->DXTimer);
   Application.Guard([this] { Form->FormCreate(Form.get()); });
+  Sound.Record = true;
+  Sound.LoadOptions();
 }
 
 THeadless::~THeadless() {

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/DXInput.h"
 #include "platform/KeyCodes.h"
+#include "sound/SoundBoard.h"
 
 class TGameForm;
 
@@ -26,6 +27,8 @@ class THeadless {
   THeldKeys Keys;
   // Every event reaches the form through the hub, as in the window.
   TInputHub Input{Clock, Keys};
+  // Sounds are recorded for the script driver's `sounds`; no device is opened.
+  TSoundBoard Sound{Input};
   std::unique_ptr<TGameForm> Form;
   // Every text the error box would have shown, in order.
   std::vector<std::string> Errors;

@@ -73,6 +73,10 @@ const std::map<std::string, Command>& Commands() {
       {"sprites", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SpriteLines()) out << line << "\n";
        }},
+      {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
+         for (const TSoundStart& start : game.Sound.TakeStarts())
+           out << "SOUND " << Sounds[start.Sound].Name << " " << start.Pan << "\n";
+       }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");
          if (!game.Shot(a)) throw ScriptError("cannot write '" + a + "'");
