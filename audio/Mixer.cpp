@@ -18,9 +18,6 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr int BufferFrames = 1024;  // 23 ms a buffer
-// Every channel plays at an eighth and the limiter makes it up: all the voices together at their
-// peaks still fit into 16 bits before the limiter sees them.
-constexpr int Headroom = 8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,7 +65,7 @@ void SDLCALL StartQueued(void* state, Uint8*, int) {
 // After the channels: the limiter, and the buffer's cost.
 void SDLCALL FinishBuffer(void* state, Uint8* stream, int bytes) {
   auto& mixer = *static_cast<TMixer::TState*>(state);
-  const float gain = static_cast<float>(Headroom * mixer.VolumePercent.load(std::memory_order_relaxed)) / 100.0f;
+  const float gain = static_cast<float>(TMixer::Headroom * mixer.VolumePercent.load(std::memory_order_relaxed)) / 100.0f;
   mixer.Limiter.Process(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / 4, gain);
   const auto cost = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - mixer.BufferStart);
   mixer.LastNanoseconds.store(static_cast<uint32_t>(cost.count()), std::memory_order_relaxed);
@@ -100,7 +97,7 @@ std::unique_ptr<TMixer> TMixer::Open() {
       return nullptr;
     }
   }
-  Mix_Volume(-1, MIX_MAX_VOLUME / Headroom);
+  Mix_Volume(-1, MIX_MAX_VOLUME / TMixer::Headroom);
   Mix_HookMusic(StartQueued, state.get());
   Mix_SetPostMix(FinishBuffer, state.get());
   return std::unique_ptr<TMixer>(new TMixer(std::move(state)));

@@ -10,6 +10,10 @@
 
 class TMixer : public TSoundOutput {
  public:
+  // Every channel plays at 1/Headroom and the limiter makes it up: all the voices together at
+  // their peaks still fit into 16 bits before the limiter sees them.
+  static constexpr int Headroom = 8;
+
   // Called by main once the form exists; none when SDL cannot open audio (the game stays silent).
   static std::unique_ptr<TMixer> Open();
   ~TMixer() override;

@@ -256,6 +256,13 @@ std::vector<std::string> THeadless::SpriteLines() const {
   return lines;
 }
 
+std::vector<std::string> THeadless::SoundLines() {
+  std::vector<std::string> lines;
+  for (const TSoundStart& start : Sound.TakeStarts())
+    lines.push_back(std::string("SOUND ") + Sounds[start.Sound].Name + " " + std::to_string(start.Pan));
+  return lines;
+}
+
 bool THeadless::Shot(const std::string& path) const {
   if (!Form) return false;
   TDirectDrawSurface* surface = Form->DXDraw->Surface();

@@ -51,6 +51,8 @@ class THeadless {
   std::string Print(const std::string& name) const;
   // One line per sprite in the engine's child order.
   std::vector<std::string> SpriteLines() const;
+  // One line "SOUND NAME PAN" per sound started since the previous call.
+  std::vector<std::string> SoundLines();
   // The back surface as a BMP file; false when there is none or it cannot be written.
   bool Shot(const std::string& path) const;
 };

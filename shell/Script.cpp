@@ -74,8 +74,7 @@ const std::map<std::string, Command>& Commands() {
          for (const std::string& line : game.SpriteLines()) out << line << "\n";
        }},
       {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
-         for (const TSoundStart& start : game.Sound.TakeStarts())
-           out << "SOUND " << Sounds[start.Sound].Name << " " << start.Pan << "\n";
+         for (const std::string& line : game.SoundLines()) out << line << "\n";
        }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");
