@@ -51,6 +51,8 @@ void Place(int channel, int32_t pan) {
 void SDLCALL StartQueued(void* state, Uint8*, int) {
   auto& mixer = *static_cast<TMixer::TState*>(state);
   mixer.BufferStart = Clock::now();
+  // Silenced voices stop, so that turning the sound back on does not bring back their tails.
+  if (mixer.VolumePercent.load(std::memory_order_relaxed) == 0) Mix_HaltChannel(-1);
   TSoundStart start;
   while (mixer.Queue.Pop(start)) {
     const int tag = static_cast<int>(start.Sound);
