@@ -48,7 +48,8 @@ void BM_PlayingFrameBusy(benchmark::State& state) {
 BENCHMARK(BM_PlayingFrameBusy)->Unit(benchmark::kMicrosecond);
 
 // The peak of a round, sound off (0) and on (1): with sound on each frame's sounds go to the mixer
-// as the window game's do. Run with SDL's disk audio driver (SDL_DISKAUDIOFILE=/dev/null).
+// as the window game's do. Both play the same frames of the same round (a fixed count), so the
+// sprite counters match. Run with SDL's disk audio driver (SDL_DISKAUDIOFILE=/dev/null).
 void BM_PlayingFramePeak(benchmark::State& state) {
   GameFixture game;
   THeadless& headless = game.Start();
@@ -69,6 +70,6 @@ void BM_PlayingFramePeak(benchmark::State& state) {
   }
   ReportSprites(state, form.DXSpriteEngine->Engine);
 }
-BENCHMARK(BM_PlayingFramePeak)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingFramePeak)->ArgName("sound")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

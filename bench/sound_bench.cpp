@@ -1,5 +1,5 @@
-// The audio callback's cost per buffer while a busy round plays at its real pace: both players
-// firing into both waves, so shots, hits and explosions keep starting.
+// What sound costs: the sound board's share of a busy frame, and the audio callback's cost per
+// buffer while a busy round plays at its real pace.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/Mixer.h"
+#include "audio/StartQueue.h"
 #include "bench/PeakRound.h"
 
 namespace {
@@ -44,5 +45,36 @@ void BM_MixerBuffer(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_MixerBuffer)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The mixer's side of the frame loop, without the audio thread: each start is pushed onto the ring
+// and taken off at once, so the ring never fills.
+struct DrainedQueue : TSoundOutput {
+  TStartQueue Queue;
+  void Start(std::size_t sound, int32_t pan) override {
+    Queue.Push({sound, pan});
+    TSoundStart taken;
+    Queue.Pop(taken);
+  }
+  void SetVolume(int32_t) override {}
+};
+
+// A busy frame's events as the board sees them (every enemy and player firing, a dozen hits, a few
+// explosions, spread across the arena), then the frame closed into the queue.
+void BM_SoundBoardFrame(benchmark::State& state) {
+  GameFixture game;
+  THeadless& headless = game.Start();
+  headless.Sound.Record = false;
+  DrainedQueue output;
+  headless.Sound.SetOutput(&output);
+  const std::pair<TGameEvent, int> frameEvents[] = {
+      {TGameEvent::EnemyShot, 30}, {TGameEvent::PlayerShot, 2}, {TGameEvent::Hit, 12}, {TGameEvent::Explosion, 3}};
+  for (auto _ : state) {
+    int32_t x = 0;
+    for (const auto& [event, count] : frameEvents)
+      for (int i = 0; i < count; ++i) RaiseGameEvent({event, x = (x + 97) % 640, 640, 0});
+    headless.Sound.EndFrame();
+  }
+}
+BENCHMARK(BM_SoundBoardFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
