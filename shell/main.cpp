@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   sound.LoadOptions();
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
   if (mixer) sound.SetOutput(mixer.get());
-  else form->AddMessage("No sound device", 500);
+  else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
 }
