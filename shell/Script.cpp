@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
+#include "shell/PadScript.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ const std::map<std::string, Command>& Commands() {
        }},
       {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SoundLines()) out << line << "\n";
+       }},
+      {"pad", [](THeadless& game, const std::string& a, std::ostream&) {
+         try {
+           RunPadCommand(game, a);
+         } catch (const std::runtime_error& error) {
+           throw ScriptError(error.what());
+         }
        }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");

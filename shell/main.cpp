@@ -6,6 +6,7 @@
 
 #include "audio/Mixer.h"
 #include "input/InputHub.h"
+#include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
@@ -37,9 +38,13 @@ int main(int argc, char** argv) {
   TSystemClock clock;
   TSdlKeyboard keyboard;
   TInputHub input(clock, keyboard);
+  TGamepads pads(input);
+  pads.Rumble = [](int, int32_t device, const TGamepads::TPulse& pulse) {
+    Application.Gamepads.Rumble(device, pulse.Strength, pulse.DurationMs);
+  };
 
   std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), input.FrameKeyboard()); });
+  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pads.Keyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
   input.Attach(*form, *form->DXTimer);
   TSoundBoard sound(input);
