@@ -22,6 +22,8 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string&) { o.Help = true; }},
       {"--version", TTakes::Nothing, "", "show the version and exit",
        [](TOptions& o, const std::string&) { o.Version = true; }},
+      {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
+       [](TOptions& o, const std::string&) { o.Home = true; }},
   };
   return rows;
 }

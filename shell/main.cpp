@@ -2,6 +2,7 @@
 // loop until it closes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "audio/Mixer.h"
@@ -10,6 +11,7 @@
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
+#include "shell/UserFolder.h"
 #include "sound/SoundBoard.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,15 @@ int main(int argc, char** argv) {
   if (options.Version) {
     std::printf("vantor %s\n", VersionText());
     return 0;
+  }
+  if (options.Home) {
+    // The game reads and writes its settings files in the working directory.
+    try {
+      std::filesystem::current_path(PrepareUserFolder());
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "vantor: %s\n", error.what());
+      return 1;
+    }
   }
 
   try {
