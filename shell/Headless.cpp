@@ -154,6 +154,8 @@ THeadless::THeadless() {
   if (!Form) return;
   Input.Attach(*Form, *Form->DXTimer);
   Application.Guard([this] { Form->FormCreate(Form.get()); });
+  Sound.Record = true;
+  Sound.LoadOptions();
 }
 
 THeadless::~THeadless() {
@@ -269,6 +271,13 @@ std::vector<std::string> THeadless::SpriteLines() const {
     add("Dead", Text(sprite->Deaded()));
     lines.push_back(line);
   }
+  return lines;
+}
+
+std::vector<std::string> THeadless::SoundLines() {
+  std::vector<std::string> lines;
+  for (const TSoundStart& start : Sound.TakeStarts())
+    lines.push_back(std::string("SOUND ") + Sounds[start.Sound].Name + " " + std::to_string(start.Pan));
   return lines;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/DXInput.h"
 #include "platform/KeyCodes.h"
 #include "platform/VirtualPads.h"
+#include "sound/SoundBoard.h"
 
 class TGameForm;
 
@@ -29,6 +30,8 @@ class THeadless {
   THeldKeys Keys;
   // Every event reaches the form through the hub, as in the window.
   TInputHub Input{Clock, Keys};
+  // Sounds are recorded for the script driver's `sounds`; no device is opened.
+  TSoundBoard Sound{Input};
   TGamepads Pads{Input};
   // Pads plugged in through SDL's virtual joysticks; PumpPads brings their events to the hub
   // as the message loop would. The rumble each player's pad was asked for, in ms, is recorded.
@@ -58,6 +61,8 @@ class THeadless {
   std::string Print(const std::string& name) const;
   // One line per sprite in the engine's child order.
   std::vector<std::string> SpriteLines() const;
+  // One line "SOUND NAME PAN" per sound started since the previous call.
+  std::vector<std::string> SoundLines();
   // The back surface as a BMP file; false when there is none or it cannot be written.
   bool Shot(const std::string& path) const;
 };

@@ -74,6 +74,9 @@ const std::map<std::string, Command>& Commands() {
       {"sprites", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SpriteLines()) out << line << "\n";
        }},
+      {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
+         for (const std::string& line : game.SoundLines()) out << line << "\n";
+       }},
       {"pad", [](THeadless& game, const std::string& a, std::ostream&) {
          try {
            RunPadCommand(game, a);

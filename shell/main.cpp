@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "audio/Mixer.h"
 #include "input/InputHub.h"
 #include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
 #include "shell/UserFolder.h"
+#include "sound/SoundBoard.h"
 
 int main(int argc, char** argv) {
   TOptions options;
@@ -56,8 +58,13 @@ int main(int argc, char** argv) {
   Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pads.Keyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
   input.Attach(*form, *form->DXTimer);
+  TSoundBoard sound(input);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
+  sound.LoadOptions();
+  const std::unique_ptr<TMixer> mixer = TMixer::Open();
+  if (mixer) sound.SetOutput(mixer.get());
+  else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
 }
