@@ -7,6 +7,7 @@
 struct TOptions {
   bool Help = false;
   bool Version = false;
+  std::string ReplayFile;  // --replay: show this recorded round instead of playing
 };
 
 // An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "input/InputHub.h"
 #include "platform/Application.h"
+#include "replay/WindowSession.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
 
@@ -26,6 +28,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::optional<TReplay> replay;
+  try {
+    if (!options.ReplayFile.empty()) replay = ReadReplayFile(options.ReplayFile);
+  } catch (const TReplayError& error) {
+    std::fprintf(stderr, "vantor: %s\n", error.what());
+    return 2;
+  }
+
   try {
     Application.Initialize();
   } catch (const std::exception& error) {
@@ -42,6 +52,9 @@ int main(int argc, char** argv) {
   input.Attach(*form, *form->DXTimer);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
+  std::unique_ptr<TWindowSession> session;
+  Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay)); });
+  if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
 }
