@@ -14,7 +14,23 @@ constexpr TModifier Modifiers[] = {{"Shift+", ssShift}, {"Ctrl+", ssCtrl}, {"Alt
 
 const char* const PadKinds[] = {"connected", "disconnected", "button", "axis"};
 
+struct TKeyName {
+  uint16_t Key;
+  const char* Name;
+};
+constexpr TKeyName KeyNames[] = {
+    {vk::Left, "Left"},     {vk::Right, "Right"},   {vk::Up, "Up"},         {vk::Down, "Down"},
+    {vk::Space, "Space"},   {vk::Return, "Return"}, {vk::Escape, "Escape"}, {vk::Insert, "Insert"},
+    {vk::Tab, "Tab"},       {vk::Back, "Back"},     {vk::Delete, "Delete"}, {vk::Home, "Home"},
+    {vk::End, "End"},
+};
+
+// The script driver's name of a key, or its code.
 std::string KeyName(uint16_t key) {
+  for (const TKeyName& entry : KeyNames)
+    if (entry.Key == key) return entry.Name;
+  if (key >= vk::Numpad0 && key < vk::Numpad0 + 10) return "Numpad" + std::to_string(key - vk::Numpad0);
+  if (key >= vk::Key0 && key < vk::Key0 + 10) return std::string(1, static_cast<char>(key));
   if (key >= vk::KeyA && key < vk::KeyA + 26) return std::string(1, static_cast<char>('A' + key - vk::KeyA));
   if (key >= vk::F1 && key < vk::F1 + 12) return "F" + std::to_string(key - vk::F1 + 1);
   // A single digit names the digit key, so codes below 10 take a leading zero.

@@ -8,6 +8,7 @@
 
 #include "Fixture.h"
 #include "replay/Recorder.h"
+#include "replay/ReplayLines.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 #include "replay/Screenshots.h"
@@ -213,6 +214,25 @@ TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   EXPECT_TRUE(game.Form->IsClosed()) << "Escape ends the replay";
 }
 
+TEST_F(Replay, EveryKeyPadEventAndHeldSetSurvivesItsLine) {
+  std::bitset<256> held;
+  for (uint16_t key = 1; key < 256; ++key) {
+    for (TShiftState shift = 0; shift < 8; ++shift)
+      ASSERT_EQ(ParseReplayKey(ReplayKeyText(key, shift)), std::make_pair(key, shift)) << ReplayKeyText(key, shift);
+    held.set(key);
+    ASSERT_EQ(ParseHeldKeys(HeldKeysText(held)), held) << HeldKeysText(held);
+  }
+  EXPECT_EQ(ParseReplayKey(ReplayKeyText(1000, ssAlt)), std::make_pair(uint16_t{1000}, ssAlt));
+  const TPadEvent pads[] = {{TPadEvent::Connected, 3, 0, 0, "Some Pad  2"},
+                            {TPadEvent::Axis, -1, 255, -32768, ""},
+                            {TPadEvent::Button, 7, 11, 1, ""}};
+  for (const TPadEvent& pad : pads) {
+    const TPadEvent again = ParsePadEvent(PadEventText(pad));
+    EXPECT_EQ(PadEventText(again), PadEventText(pad));
+    EXPECT_EQ(again.Name, pad.Name);
+  }
+}
+
 TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   const TReplay good = ReadReplay("set ShipSize 2\nstart\nfps 60\nkeydown Left\nframes 3\n", "r");
   ASSERT_EQ(good.Steps.size(), 2u);
@@ -295,6 +315,24 @@ TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   EXPECT_EQ(names[49], "old-154.vantor");
   EXPECT_EQ(fs::path(recorder.Path).parent_path(), fs::path("replays"));
   EXPECT_EQ(names[50], fs::path(recorder.Path).filename().string());
+}
+
+TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+  game.KeyUp(vk::Return);
+  ASSERT_FALSE(recorder.Path.empty());
+  const std::string atStart = ReadFile(recorder.Path);
+  EXPECT_EQ(atStart.substr(atStart.size() - 6), "start\n") << "the round's start is on disk at once";
+  game.Frames(70);  // 16 ms each: past a second
+  const TReplay soFar = ReadReplay(ReadFile(recorder.Path), recorder.Path);
+  int framesOnDisk = 0;
+  for (const TReplayStep& step : soFar.Steps) framesOnDisk += step.Frames;
+  EXPECT_GE(framesOnDisk, 60);
 }
 
 TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
