@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::size_t LargestReplayBytes = 64u << 20;
+// Hours of play; the bound keeps a hostile file from filling the memory with events.
+constexpr std::size_t LargestReplayBytes = 4u << 20;
 constexpr int64_t LargestFrameRun = 1'000'000;
 
 // What the script driver's held keys, focus, clock and rate would be at this point.

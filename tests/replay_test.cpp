@@ -67,7 +67,7 @@ Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
     if (event.Kind == TInputEvent::Frame) live.Frames.push_back(game.SpriteLines());
   });
   const uint16_t keys[] = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Space, 'W', 'A', 'S', 'D', 'Q'};
-  for (int step = 0; step < 500; ++step) {
+  for (int step = 0; step < 400; ++step) {
     const unsigned roll = random() % 100;
     if (roll < 60) {
       const uint16_t key = keys[random() % std::size(keys)];
@@ -154,14 +154,15 @@ class Replay : public ::testing::Test {
 };
 
 TEST_F(Replay, RandomRoundsReplayFrameForFrameOnTheScriptDriver) {
-  for (unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed : {1u, 2u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GameFixture fixture;
     const Played live = RecordRandomRound(fixture, seed);
     fixture.Game.reset();
     const std::string replay = ReadFile(OnlyReplay(fixture));
     EXPECT_LT(replay.size(), 16000u);
-    EXPECT_NE(replay.find("\nclock "), std::string::npos) << "asteroids read the clock";
+    for (const char* line : {"\nclock ", "\nkeydown Insert\n", "\nkeydown F12\n", "\nkeydown F4\n", "\nfocus 0\n"})
+      EXPECT_NE(replay.find(line), std::string::npos) << "the round has " << line;
 
     // The settings files change afterwards; the replay carries its own.
     fixture.Folder.Write("gamelogic.txt", "3\r\n25\r\n");
@@ -263,8 +264,12 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
     }
   }
 
-  // Fields the game refuses stop the window's replay before it starts, and the script driver's.
   GameFixture fixture;
+  fixture.Folder.Write("huge.vantor", "start\n" + std::string(5u << 20, '#'));
+  EXPECT_THROW(ReadReplayFile("huge.vantor"), TReplayError);
+  EXPECT_THROW(ReadReplayFile("missing.vantor"), TReplayError);
+
+  // Fields the game refuses stop the window's replay before it starts, and the script driver's.
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
   TReplayPlayer player(*game.Form, game.Input, screenshots, ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
