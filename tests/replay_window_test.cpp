@@ -61,7 +61,7 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
     Shell("xdotool windowfocus --sync " + window);
     std::this_thread::sleep_for(700ms);
 
-    Press("Return");
+    Press("Return", 300ms);  // the menu samples the keys ten times a second
     std::this_thread::sleep_for(300ms);
     Press("Right", 250ms);
     Press("Up", 700ms);
