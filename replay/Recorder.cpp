@@ -90,7 +90,10 @@ void TRecorder::Write(const TInputEvent& event) {
       const bool readsNewTime = event.TimeOfDayRead && TimeOfDay != event.TimeOfDayMs;
       if (event.Held != Held || event.Foreground != Foreground || Fps != event.MeasuredFps || readsNewTime)
         WritePendingFrames();
-      if (event.Held != Held) File << "held " << HeldKeysText(event.Held) << "\n";
+      if (event.Held != Held) {
+        const std::string keys = HeldKeysText(event.Held);
+        File << "held" << (keys.empty() ? "" : " ") << keys << "\n";
+      }
       if (event.Foreground != Foreground) File << "foreground " << (event.Foreground ? 1 : 0) << "\n";
       if (Fps != event.MeasuredFps) File << "fps " << event.MeasuredFps << "\n";
       if (readsNewTime) File << "clock " << event.TimeOfDayMs << "\n";
