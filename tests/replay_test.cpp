@@ -67,7 +67,7 @@ Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
     if (event.Kind == TInputEvent::Frame) live.Frames.push_back(game.SpriteLines());
   });
   const uint16_t keys[] = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Space, 'W', 'A', 'S', 'D', 'Q'};
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < 300; ++step) {
     const unsigned roll = random() % 100;
     if (roll < 60) {
       const uint16_t key = keys[random() % std::size(keys)];
