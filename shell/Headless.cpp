@@ -147,7 +147,10 @@ THeadless::THeadless() {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   Application.ShowError = [this](const std::string& text) { Errors.push_back(text); };
   Application.Initialize();
-  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Input.FrameKeyboard()); });
+  Pads.Rumble = [this](int player, int32_t, const TGamepads::TPulse& pulse) {
+    Rumbles[static_cast<std::size_t>(player - 1)].push_back(pulse.DurationMs);
+  };
+  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Pads.Keyboard()); });
   if (!Form) return;
   Input.Attach(*Form, *Form->DXTimer);
   Application.Guard([this] { Form->FormCreate(Form.get()); });
@@ -155,6 +158,7 @@ THeadless::THeadless() {
 
 THeadless::~THeadless() {
   Form.reset();
+  Application.Gamepads.CloseAll();
   Application.ShowError = nullptr;
 }
 
@@ -189,6 +193,10 @@ void THeadless::Click(int x, int y) {
   if (Form) Application.Guard([&] { Input.Click(x, y); });
 }
 
+void THeadless::PumpPads() {
+  if (Form) Application.Guard([this] { Application.Gamepads.Pump(Input); });
+}
+
 void THeadless::Focus(bool gained) {
   Keys.Active = gained;
   if (Form) Application.Guard([&] { Input.Focus(gained); });
@@ -196,6 +204,16 @@ void THeadless::Focus(bool gained) {
 
 std::string THeadless::Print(const std::string& name) const {
   if (!Form) throw std::runtime_error("the game did not start");
+  for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
+    const std::string pad = "Pad" + std::to_string(player) + ".";
+    if (name == pad + "Connected") return Text(Pads.Connected(player));
+    if (name == pad + "Rumbles") {
+      std::string durations;
+      for (uint32_t ms : Rumbles[static_cast<std::size_t>(player - 1)])
+        durations += (durations.empty() ? "" : " ") + std::to_string(ms);
+      return durations;
+    }
+  }
   if (auto scalar = ScalarFields().find(name); scalar != ScalarFields().end())
     return scalar->second(*Form);
   const auto open = name.find('[');

@@ -7,6 +7,7 @@
 struct TOptions {
   bool Help = false;
   bool Version = false;
+  bool Home = false;  // play in the player's own folder instead of the working directory
   std::string ReplayFile;  // --replay: show this recorded round instead of playing
 };
 

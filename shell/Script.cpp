@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
+#include "shell/PadScript.h"
 #include "replay/ReplayCommands.h"
 #include "replay/ReplayLines.h"
 
@@ -71,6 +72,13 @@ const std::map<std::string, Command>& Commands() {
        }},
       {"sprites", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SpriteLines()) out << line << "\n";
+       }},
+      {"pad", [](THeadless& game, const std::string& a, std::ostream&) {
+         try {
+           RunPadCommand(game, a);
+         } catch (const std::runtime_error& error) {
+           throw ScriptError(error.what());
+         }
        }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");

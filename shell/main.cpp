@@ -2,14 +2,17 @@
 // loop until it closes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "input/InputHub.h"
+#include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "replay/WindowSession.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
+#include "shell/UserFolder.h"
 
 int main(int argc, char** argv) {
   TOptions options;
@@ -27,13 +30,23 @@ int main(int argc, char** argv) {
     std::printf("vantor %s\n", VersionText());
     return 0;
   }
-
+  // Read before --home moves the working directory: a relative name means where it was given.
   std::optional<TReplay> replay;
   try {
     if (!options.ReplayFile.empty()) replay = ReadReplayFile(options.ReplayFile);
   } catch (const TReplayError& error) {
     std::fprintf(stderr, "vantor: %s\n", error.what());
     return 2;
+  }
+
+  if (options.Home) {
+    // The game reads and writes its settings files in the working directory.
+    try {
+      std::filesystem::current_path(PrepareUserFolder());
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "vantor: %s\n", error.what());
+      return 1;
+    }
   }
 
   try {
@@ -45,9 +58,13 @@ int main(int argc, char** argv) {
   TSystemClock clock;
   TSdlKeyboard keyboard;
   TInputHub input(clock, keyboard);
+  TGamepads pads(input);
+  pads.Rumble = [](int, int32_t device, const TGamepads::TPulse& pulse) {
+    Application.Gamepads.Rumble(device, pulse.Strength, pulse.DurationMs);
+  };
 
   std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), input.FrameKeyboard()); });
+  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pads.Keyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
   input.Attach(*form, *form->DXTimer);
 

@@ -124,12 +124,23 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
 
   // The menu samples the keys ten times a second: a short tap may be missed or seen twice, so each
   // press is repeated until the selection moves, and may move one or two entries.
-  auto press = [this](const std::string& key) {
-    const int before = BrightestEntry(Shot());
+  // The glow takes a few menu frames to follow the selection, and a loaded machine runs them late,
+  // so the brightest entry is read once two pictures half a second apart agree.
+  auto settled = [this] {
+    int last = BrightestEntry(Shot());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::this_thread::sleep_for(500ms);
+      const int now = BrightestEntry(Shot());
+      if (now == last) return now;
+      last = now;
+    }
+    return last;
+  };
+  auto press = [this, &settled](const std::string& key) {
+    const int before = settled();
     for (int attempt = 0; attempt < 6; ++attempt) {
       Hold(key, 80ms);
-      std::this_thread::sleep_for(500ms);
-      const int after = BrightestEntry(Shot());
+      const int after = settled();
       if (after != before) return (after - before + 4) % 4;
     }
     return 0;
@@ -138,8 +149,8 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_TRUE(down == 1 || down == 2) << "Down moves the selection down, by " << down;
   const int up = press("Up");
   EXPECT_TRUE(up == 3 || up == 2) << "Up moves the selection up, by " << 4 - up;
-  for (int attempt = 0; attempt < 6 && BrightestEntry(Shot()) != 0; ++attempt) press("Up");
-  ASSERT_EQ(BrightestEntry(Shot()), 0) << "back on the first entry, wrapping round";
+  for (int attempt = 0; attempt < 6 && settled() != 0; ++attempt) press("Up");
+  ASSERT_EQ(settled(), 0) << "back on the first entry, wrapping round";
 
   Hold("Return", 150ms);
   std::this_thread::sleep_for(500ms);

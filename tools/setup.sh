@@ -7,7 +7,8 @@ VANTOR_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev libsdl2-gfx-dev
-  xvfb xdotool imagemagick openbox x11-utils
+  xvfb xdotool imagemagick openbox x11-utils libxdamage-dev
+  dpkg-dev file desktop-file-utils appstream zlib1g-dev
 )
 
 vantor_install_packages() {
