@@ -48,6 +48,10 @@ class TDXInput : public TObject {
   TInputStates InputStates;
   // Called once per frame before the states are read.
   void UpdateStates();
+  // The held states of the last sampling: a replay reads them at a round's start and puts them
+  // back before playing it.
+  std::bitset<InputStateCount> PreviousHeld() const { return Previous; }
+  void RestorePreviousHeld(const std::bitset<InputStateCount>& held) { Previous = held; }
  private:
   const TKeyboard& Keyboard;
   std::bitset<InputStateCount> Previous;

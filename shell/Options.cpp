@@ -24,6 +24,8 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string&) { o.Version = true; }},
       {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
        [](TOptions& o, const std::string&) { o.Home = true; }},
+      {"--replay", TTakes::Value, "FILE", "show a recorded round (Escape ends, F1 pauses, Tab speeds up)",
+       [](TOptions& o, const std::string& value) { o.ReplayFile = value; }},
   };
   return rows;
 }

@@ -8,6 +8,7 @@ struct TOptions {
   bool Help = false;
   bool Version = false;
   bool Home = false;  // play in the player's own folder instead of the working directory
+  std::string ReplayFile;  // --replay: show this recorded round instead of playing
 };
 
 // An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.

@@ -14,6 +14,8 @@
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
 #include "shell/PadScript.h"
+#include "replay/ReplayCommands.h"
+#include "replay/ReplayLines.h"
 
 namespace {
 
@@ -23,15 +25,12 @@ struct ScriptError : std::runtime_error {
 };
 
 // "Alt+Return" -> (13, Alt).
-std::pair<uint16_t, TShiftState> ParseKey(std::string name) {
-  TShiftState shift = 0;
-  if (name.rfind("Alt+", 0) == 0) {
-    shift = ssAlt;
-    name = name.substr(4);
+std::pair<uint16_t, TShiftState> ParseKey(const std::string& name) {
+  try {
+    return ParseReplayKey(name);
+  } catch (const TReplayError& error) {
+    throw ScriptError(error.what());
   }
-  const uint16_t key = KeyCodeFromName(name);
-  if (key == 0) throw ScriptError("unknown key '" + name + "'");
-  return {key, shift};
 }
 
 int ParseCount(const std::string& text) {
@@ -96,6 +95,7 @@ const std::map<std::string, Command>& Commands() {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
   THeadless game;
+  TReplayCommands replay(game);
   std::size_t errorsShown = 0;
   auto flushErrors = [&] {
     for (; errorsShown < game.Errors.size(); ++errorsShown) out << "error: " << game.Errors[errorsShown] << "\n";
@@ -108,19 +108,19 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
     if (start == std::string::npos || line[start] == '#') continue;
     const auto wordEnd = line.find(' ', start);
     const std::string word = line.substr(start, wordEnd - start);
-    // `type` keeps the rest of its line exactly; the others take it without the outer blanks.
+    // `type` and `set` keep the rest of its line exactly; the others take it without the outer blanks.
     std::string argument = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-    if (word != "type") {
+    if (word != "type" && word != "set") {
       const auto first = argument.find_first_not_of(" \t");
       const auto last = argument.find_last_not_of(" \t");
       argument = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
     }
     const auto command = Commands().find(word);
     try {
-      if (command == Commands().end()) throw ScriptError("unknown command '" + word + "'");
       if (!game.Form) throw ScriptError("the game did not start");
-      command->second(game, argument, out);
-    } catch (const ScriptError& error) {
+      if (command != Commands().end()) command->second(game, argument, out);
+      else if (!replay.Run(word, argument)) throw ScriptError("unknown command '" + word + "'");
+    } catch (const std::runtime_error& error) {
       flushErrors();
       err << "line " << number << ": " << error.what() << "\n";
       return 2;

@@ -4,11 +4,13 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "audio/Mixer.h"
 #include "input/InputHub.h"
 #include "pads/Gamepads.h"
 #include "platform/Application.h"
+#include "replay/WindowSession.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
 #include "shell/UserFolder.h"
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
     std::printf("vantor %s\n", VersionText());
     return 0;
   }
+  // Read before --home moves the working directory: a relative name means where it was given.
+  std::optional<TReplay> replay;
+  try {
+    if (!options.ReplayFile.empty()) replay = ReadReplayFile(options.ReplayFile);
+  } catch (const TReplayError& error) {
+    std::fprintf(stderr, "vantor: %s\n", error.what());
+    return 2;
+  }
+
   if (options.Home) {
     // The game reads and writes its settings files in the working directory.
     try {
@@ -65,6 +76,10 @@ int main(int argc, char** argv) {
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
   if (mixer) sound.SetOutput(mixer.get());
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
+  if (replay) sound.Persist = false;  // nothing is saved while a replay plays
+  std::unique_ptr<TWindowSession> session;
+  Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay)); });
+  if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "WindowTesting.h"
 
 namespace {
 
@@ -61,42 +62,6 @@ bool ShipGrey(const unsigned char* p) {
   return p[0] > 110 && p[1] > 110 && p[2] > 110 && std::abs(p[0] - p[2]) < 60;
 }
 bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; }
-
-// Runs a command and returns what it printed; no command may hang the test for long.
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(("timeout 20 " + command).c_str(), "r")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory = "") {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(100ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
 
 class WindowGame : public ::testing::Test {
  protected:

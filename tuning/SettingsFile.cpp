@@ -62,7 +62,11 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
+bool SettingsWriting = true;
+
 }  // namespace
+
+void SetSettingsWriting(bool enabled) { SettingsWriting = enabled; }
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
@@ -104,6 +108,7 @@ std::vector<std::string> ReadSettingsLines(const std::string& fileName, int coun
 }
 
 void WriteSettingsLines(const std::string& fileName, const std::vector<std::string>& lines) {
+  if (!SettingsWriting) return;
   // A write-protected file is refused, not silently replaced by the rename below.
   if (::access(fileName.c_str(), F_OK) == 0 && ::access(fileName.c_str(), W_OK) != 0)
     RaiseInOutError(errno);

@@ -1,0 +1,146 @@
+// The recorder: a hub tap that writes each round as a replay, flushed at least once a second.
+#include "replay/Recorder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "replay/FileNames.h"
+#include "replay/ReplayLines.h"
+#include "replay/RoundState.h"
+#include "replay/Screenshots.h"
+#include "shell/GameForm.h"
+
+namespace {
+constexpr uint32_t FlushEveryMs = 1000;
+constexpr uint16_t KeyF12 = vk::F1 + 11;
+}  // namespace
+
+TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots)
+    : Form(form), Pacing(pacing), Screenshots(screenshots), LastScreen(form.ScreenState) {
+  hub.Taps.push_back([this](const TInputEvent& event) { Observe(event); });
+}
+
+TRecorder::~TRecorder() { Finish(); }
+
+void TRecorder::Observe(const TInputEvent& event) {
+  if (!Recording) {
+    // The frame in which the menu's confirm started the round: the round begins after it.
+    if (event.Kind == TInputEvent::Frame && LastScreen != ssPlaying && Form.ScreenState == ssPlaying) Begin();
+  } else {
+    Write(event);
+    if (Form.ScreenState != ssPlaying) Finish();
+  }
+  LastScreen = Form.ScreenState;
+}
+
+void TRecorder::Begin() {
+  std::error_code error;
+  std::filesystem::create_directories(Folder, error);
+  const std::string path = Folder + "/" + TimeStampedName(Folder, ".vantor");
+  if (!error) File.open(path, std::ios::binary | std::ios::trunc);
+  if (error || !File) {
+    std::fprintf(stderr, "vantor: the round is not recorded: cannot write %s\n", path.c_str());
+    File.close();
+    return;
+  }
+  Path = path;
+  Recording = true;
+  Held.reset();
+  Foreground = true;
+  Fps.reset();
+  TimeOfDay.reset();
+  PendingFrames = 0;
+  LastFlushMs = Pacing.Milliseconds();
+  File << "# Vantor replay: vantor --replay FILE shows it, vantor-script FILE plays it without a window\n";
+  for (const auto& [name, value] : RoundState(Form)) File << "set " << name << " " << value << "\n";
+  File << "start\n";
+  File.flush();
+  RemoveOldReplays();
+}
+
+void TRecorder::Write(const TInputEvent& event) {
+  if (event.Kind != TInputEvent::Frame) WritePendingFrames();
+  switch (event.Kind) {
+    case TInputEvent::KeyDown:
+      if (event.Key == KeyF12) File << "screenshot " << Screenshots.LastName << "\n";
+      File << "keydown " << ReplayKeyText(event.Key, event.Shift) << "\n";
+      if (event.Key < Held.size()) Held.set(event.Key);
+      break;
+    case TInputEvent::KeyUp:
+      File << "keyup " << ReplayKeyText(event.Key, event.Shift) << "\n";
+      if (event.Key < Held.size()) Held.reset(event.Key);
+      break;
+    case TInputEvent::Text: {
+      // A line holds no line break; typed text never carries one.
+      std::string typed = event.Typed;
+      std::erase_if(typed, [](char c) { return c == '\n' || c == '\r'; });
+      File << "type " << typed << "\n";
+      break;
+    }
+    case TInputEvent::Click: File << "click " << event.X << " " << event.Y << "\n"; break;
+    case TInputEvent::Focus:
+      File << "focus " << event.X << "\n";
+      Foreground = event.X != 0;
+      break;
+    case TInputEvent::Pad: File << "padevent " << PadEventText(event.PadEvent) << "\n"; break;
+    case TInputEvent::Frame: {
+      // Only what differs from the frames before is written; the time of day only when read.
+      const bool readsNewTime = event.TimeOfDayRead && TimeOfDay != event.TimeOfDayMs;
+      if (event.Held != Held || event.Foreground != Foreground || Fps != event.MeasuredFps || readsNewTime)
+        WritePendingFrames();
+      if (event.Held != Held) {
+        const std::string keys = HeldKeysText(event.Held);
+        File << "held" << (keys.empty() ? "" : " ") << keys << "\n";
+      }
+      if (event.Foreground != Foreground) File << "foreground " << (event.Foreground ? 1 : 0) << "\n";
+      if (Fps != event.MeasuredFps) File << "fps " << event.MeasuredFps << "\n";
+      if (readsNewTime) File << "clock " << event.TimeOfDayMs << "\n";
+      Held = event.Held;
+      Foreground = event.Foreground;
+      Fps = event.MeasuredFps;
+      if (event.TimeOfDayRead) TimeOfDay = event.TimeOfDayMs;
+      ++PendingFrames;
+      break;
+    }
+  }
+  // A crash loses at most the last second.
+  if (Pacing.Milliseconds() - LastFlushMs >= FlushEveryMs) {
+    WritePendingFrames();
+    File.flush();
+    LastFlushMs = Pacing.Milliseconds();
+  }
+}
+
+void TRecorder::WritePendingFrames() {
+  if (PendingFrames > 0) File << "frames " << PendingFrames << "\n";
+  PendingFrames = 0;
+}
+
+void TRecorder::Finish() {
+  if (!Recording) return;
+  WritePendingFrames();
+  File.close();
+  if (!File) std::fprintf(stderr, "vantor: the replay %s could not be written whole\n", Path.c_str());
+  Recording = false;
+}
+
+void TRecorder::RemoveOldReplays() const {
+  struct TReplayFile {
+    std::filesystem::file_time_type Written;
+    std::filesystem::path Path;
+  };
+  std::vector<TReplayFile> replays;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder, error))
+    if (entry.is_regular_file(error) && entry.path().extension() == ".vantor")
+      replays.push_back({entry.last_write_time(error), entry.path()});
+  if (replays.size() <= KeepNewest) return;
+  // Newest first; names order the files written within the same clock tick.
+  std::sort(replays.begin(), replays.end(), [](const TReplayFile& a, const TReplayFile& b) {
+    return a.Written != b.Written ? a.Written > b.Written : a.Path > b.Path;
+  });
+  for (std::size_t i = KeepNewest; i < replays.size(); ++i)
+    if (replays[i].Path != Path) std::filesystem::remove(replays[i].Path, error);
+}

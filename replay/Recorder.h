@@ -1,0 +1,55 @@
+// Records every round played in the window as a replay file in the "replays" folder: the fields
+// the round starts from, then each delivered event as a line of the script driver's language.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "input/InputHub.h"
+#include "platform/Clock.h"
+
+class TGameForm;
+class TScreenshots;
+
+class TRecorder {
+ public:
+  // Taps the hub; `screenshots` (tapped before) tells the names F12 gave; `pacing` is the clock
+  // the file is flushed by.
+  TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots);
+  // The window closing ends a round still being recorded.
+  ~TRecorder();
+  TRecorder(const TRecorder&) = delete;
+  TRecorder& operator=(const TRecorder&) = delete;
+
+  std::string Folder = "replays";
+  // Replays kept in the folder; older ones go when a new round starts.
+  std::size_t KeepNewest = 50;
+  // The file of the round being recorded or recorded last; empty before the first round.
+  std::string Path;
+
+  // Writes what is pending and closes the file.
+  void Finish();
+
+ private:
+  TGameForm& Form;
+  TClock& Pacing;
+  const TScreenshots& Screenshots;
+  std::ofstream File;
+  bool Recording = false;
+  uint8_t LastScreen;
+  // What a replay's driver holds at this point of the file, so only changes are written.
+  std::bitset<256> Held;
+  bool Foreground = true;
+  std::optional<int32_t> Fps;
+  std::optional<uint32_t> TimeOfDay;
+  int64_t PendingFrames = 0;
+  uint32_t LastFlushMs = 0;
+
+  void Observe(const TInputEvent& event);
+  void Begin();
+  void Write(const TInputEvent& event);
+  void WritePendingFrames();
+  void RemoveOldReplays() const;
+};

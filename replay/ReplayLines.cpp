@@ -1,0 +1,124 @@
+// Parsing and writing the words of replay lines.
+#include "replay/ReplayLines.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+struct TModifier {
+  const char* Prefix;
+  TShiftState Bit;
+};
+constexpr TModifier Modifiers[] = {{"Shift+", ssShift}, {"Ctrl+", ssCtrl}, {"Alt+", ssAlt}};
+
+const char* const PadKinds[] = {"connected", "disconnected", "button", "axis"};
+
+struct TKeyName {
+  uint16_t Key;
+  const char* Name;
+};
+constexpr TKeyName KeyNames[] = {
+    {vk::Left, "Left"},     {vk::Right, "Right"},   {vk::Up, "Up"},         {vk::Down, "Down"},
+    {vk::Space, "Space"},   {vk::Return, "Return"}, {vk::Escape, "Escape"}, {vk::Insert, "Insert"},
+    {vk::Tab, "Tab"},       {vk::Back, "Back"},     {vk::Delete, "Delete"}, {vk::Home, "Home"},
+    {vk::End, "End"},
+};
+
+// The script driver's name of a key, or its code.
+std::string KeyName(uint16_t key) {
+  for (const TKeyName& entry : KeyNames)
+    if (entry.Key == key) return entry.Name;
+  if (key >= vk::Numpad0 && key < vk::Numpad0 + 10) return "Numpad" + std::to_string(key - vk::Numpad0);
+  if (key >= vk::Key0 && key < vk::Key0 + 10) return std::string(1, static_cast<char>(key));
+  if (key >= vk::KeyA && key < vk::KeyA + 26) return std::string(1, static_cast<char>('A' + key - vk::KeyA));
+  if (key >= vk::F1 && key < vk::F1 + 12) return "F" + std::to_string(key - vk::F1 + 1);
+  // A single digit names the digit key, so codes below 10 take a leading zero.
+  return (key < 10 ? "0" : "") + std::to_string(key);
+}
+
+}  // namespace
+
+int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highest) {
+  int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < lowest || number > highest)
+    throw TReplayError("not a number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                       ": '" + text + "'");
+  return number;
+}
+
+std::pair<uint16_t, TShiftState> ParseReplayKey(const std::string& text) {
+  std::string name = text;
+  TShiftState shift = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const TModifier& modifier : Modifiers)
+      if (name.rfind(modifier.Prefix, 0) == 0) {
+        shift |= modifier.Bit;
+        name.erase(0, std::char_traits<char>::length(modifier.Prefix));
+        found = true;
+      }
+  }
+  const uint16_t key = KeyCodeFromName(name);
+  if (key == 0) throw TReplayError("unknown key '" + name + "'");
+  return {key, shift};
+}
+
+std::string ReplayKeyText(uint16_t key, TShiftState shift) {
+  std::string text;
+  for (const TModifier& modifier : Modifiers)
+    if (shift & modifier.Bit) text += modifier.Prefix;
+  return text + KeyName(key);
+}
+
+TPadEvent ParsePadEvent(const std::string& text) {
+  std::istringstream words(text);
+  std::string kind, device, control, value;
+  words >> kind >> device >> control >> value;
+  TPadEvent event;
+  bool known = false;
+  for (std::size_t i = 0; i < std::size(PadKinds); ++i)
+    if (kind == PadKinds[i]) {
+      event.Kind = static_cast<TPadEvent::TKind>(i);
+      known = true;
+    }
+  if (!known) throw TReplayError("unknown pad event '" + kind + "'");
+  event.Device = static_cast<int32_t>(ParseReplayNumber(device, INT32_MIN, INT32_MAX));
+  event.Control = static_cast<uint8_t>(ParseReplayNumber(control, 0, UINT8_MAX));
+  event.Value = static_cast<int16_t>(ParseReplayNumber(value, INT16_MIN, INT16_MAX));
+  std::getline(words >> std::ws, event.Name);
+  return event;
+}
+
+std::string PadEventText(const TPadEvent& event) {
+  std::string text = std::string(PadKinds[event.Kind]) + " " + std::to_string(event.Device) + " " +
+                     std::to_string(event.Control) + " " + std::to_string(event.Value);
+  return event.Name.empty() ? text : text + " " + event.Name;
+}
+
+std::bitset<256> ParseHeldKeys(const std::string& text) {
+  std::bitset<256> held;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    const uint16_t key = KeyCodeFromName(word);
+    if (key == 0 || key > 255) throw TReplayError("not a key that can be held: '" + word + "'");
+    held.set(key);
+  }
+  return held;
+}
+
+std::string HeldKeysText(const std::bitset<256>& held) {
+  std::string text;
+  for (uint16_t key = 1; key < 256; ++key)
+    if (held.test(key)) text += (text.empty() ? "" : " ") + KeyName(key);
+  return text;
+}
+
+std::pair<int32_t, int32_t> ParseReplayPoint(const std::string& text) {
+  constexpr int64_t Farthest = 100000;  // pixels; far beyond any window
+  const auto space = text.find(' ');
+  if (space == std::string::npos) throw TReplayError("a point needs X and Y: '" + text + "'");
+  return {static_cast<int32_t>(ParseReplayNumber(text.substr(0, space), -Farthest, Farthest)),
+          static_cast<int32_t>(ParseReplayNumber(text.substr(space + 1), -Farthest, Farthest))};
+}

@@ -1,0 +1,29 @@
+// The words of a replay line that both the script driver and the window's replay reader take:
+// keys with their modifiers, pad events, held-key sets and bounded numbers. Each parser raises
+// TReplayError with what is wrong.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/InputSink.h"
+#include "replay/RoundState.h"
+
+// "Alt+Return", "Shift+A", "Ctrl+Alt+F4", "123" -> (code, modifiers).
+std::pair<uint16_t, TShiftState> ParseReplayKey(const std::string& text);
+std::string ReplayKeyText(uint16_t key, TShiftState shift);
+
+// "KIND DEVICE CONTROL VALUE [NAME]", KIND one of connected, disconnected, button, axis.
+TPadEvent ParsePadEvent(const std::string& text);
+std::string PadEventText(const TPadEvent& event);
+
+// Keys held for the frames that follow: key names or codes below 256, separated by blanks.
+std::bitset<256> ParseHeldKeys(const std::string& text);
+std::string HeldKeysText(const std::bitset<256>& held);
+
+// "X Y": a point of the picture (clicks).
+std::pair<int32_t, int32_t> ParseReplayPoint(const std::string& text);
+
+// A whole decimal number from `lowest` to `highest`.
+int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highest);

@@ -1,0 +1,36 @@
+// Reading a replay file for the window's playback: the round's starting fields and its input as
+// hub events, checked line by line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/FrameInput.h"
+#include "replay/RoundState.h"
+
+// One recorded event; a frame may stand for several equal frames in a row.
+struct TReplayStep {
+  TInputEvent Event;
+  int32_t Frames = 1;
+  // The name the screenshot of this F12 took when it was recorded.
+  std::optional<std::string> ScreenshotName;
+};
+
+// A `set` line: a field of the round's start.
+struct TRoundFieldLine {
+  std::string Name, Value;
+  int Line = 0;
+};
+
+struct TReplay {
+  std::string Name;                        // the file, for messages
+  std::vector<TRoundFieldLine> RoundFields;  // in order
+  std::vector<TReplayStep> Steps;          // after `start`
+};
+
+// Raises TReplayError "FILE, line N: WHAT" for a malformed, truncated or unreadable file; the
+// file is read whole first, so a refused replay never starts.
+TReplay ReadReplayFile(const std::string& path);
+TReplay ReadReplay(const std::string& bytes, const std::string& name);

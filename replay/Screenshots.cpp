@@ -1,0 +1,32 @@
+// Screenshots: naming, the folder, the PNG file, and the message in the log.
+#include "replay/Screenshots.h"
+
+#include <filesystem>
+
+#include "platform/PngFile.h"
+#include "replay/FileNames.h"
+#include "shell/GameForm.h"
+
+namespace {
+constexpr uint16_t KeyF12 = vk::F1 + 11;
+constexpr int32_t MessageLifeFrames = 300;
+}  // namespace
+
+TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
+  hub.Taps.push_back([this](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::KeyDown && event.Key == KeyF12) Take();
+  });
+}
+
+void TScreenshots::Take() {
+  std::error_code error;
+  if (WriteFiles) std::filesystem::create_directories(Folder, error);
+  LastName = NextName.value_or(TimeStampedName(Folder, ".png"));
+  NextName.reset();
+  std::string failure = error ? error.message() : "";
+  const TDirectDrawSurface* picture = Form.DXDraw->Surface();
+  if (failure.empty() && !picture) failure = "no picture";
+  if (failure.empty() && WriteFiles) failure = SavePicturePng(*picture, Folder + "/" + LastName);
+  if (failure.empty()) Form.AddMessage("Screenshot saved: " + LastName, MessageLifeFrames);
+  else Form.AddMessage("Screenshot failed: " + failure, MessageLifeFrames);
+}

@@ -1,0 +1,26 @@
+// F12: the picture as last presented, saved as a PNG file in the "screenshots" folder.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "input/InputHub.h"
+
+class TGameForm;
+
+class TScreenshots {
+ public:
+  // Taps the hub: every delivered F12 key-down takes a screenshot.
+  TScreenshots(TGameForm& form, TInputHub& hub);
+
+  std::string Folder = "screenshots";
+  // A replay's recorded name for the next screenshot; otherwise it is named by the local time.
+  std::optional<std::string> NextName;
+  // Off while the window plays a replay: the message shows, no file is written.
+  bool WriteFiles = true;
+  // The name the last screenshot took (the recorder writes it down).
+  std::string LastName;
+
+ private:
+  TGameForm& Form;
+  void Take();
+};

@@ -1,0 +1,21 @@
+// What the window adds to the game: F12's screenshots, and the recorder, or with --replay the
+// playback instead.
+#pragma once
+#include <optional>
+
+#include "platform/Clock.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/Screenshots.h"
+
+class TWindowSession {
+ public:
+  // Called by main once the form's creation has run. Raises TReplayError when the replay's
+  // fields are refused.
+  TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay);
+
+ private:
+  TScreenshots Screenshots;
+  std::optional<TRecorder> Recorder;
+  std::optional<TReplayPlayer> Player;
+};

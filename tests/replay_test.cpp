@@ -1,0 +1,410 @@
+// Recorded rounds replay exactly, headless and through the window's player; replay files are
+// checked; screenshots are named, written whole, and written again by a replay.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "Fixture.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayLines.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
+#include "replay/Screenshots.h"
+#include "shell/Script.h"
+#include "tuning/SettingsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3, KeyF12 = vk::F1 + 11;
+
+const char* const FinalFields[] = {
+    "ScreenState", "GameFrame", "ShipsAlive", "EnemiesAlive", "AsteroidCount", "MaxFps", "ShipSize",
+    "XWingParams.MaxSpeed", "AsteroidMax", "ShowStats", "FrameLimit", "Display.BitCount", "DXTimer.Interval",
+    "DXTimer.Enabled", "MessageCount", "MessageText[0]", "MessageText[1]", "MessageText[2]", "code.Text"};
+
+// The sprites after every frame of the round, and how the round ended.
+struct Played {
+  std::vector<std::vector<std::string>> Frames;
+  std::vector<std::string> Fields;
+  std::string Picture;  // the back surface as a BMP file's bytes
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Finish(THeadless& game, Played& played) {
+  for (const char* field : FinalFields) played.Fields.push_back(std::string(field) + "=" + game.Print(field));
+  ASSERT_TRUE(game.Shot("final.bmp"));
+  played.Picture = ReadFile("final.bmp");
+}
+
+// Console commands typed during a round: subject, property, value; Insert applies them.
+const char* const ConsoleCommands[][3] = {
+    {"asteroid", "max", "9"}, {"x wing", "max speed", "8"}, {"game logic", "max fps", "45"},
+    {"game logic", "save", ""}, {"asteroid", "bounce", "true"}, {"x wing", "turning", "0"}};
+
+// A round of random input for both players with asteroids, console commands, F2, F3, F4, F12
+// and focus changes, recorded into "replays"; ends with Escape.
+Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
+  Played live;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  fixture.Form().AsteroidsOn = true;
+  fixture.Form().AsteroidMax = 5;
+  fixture.Form().AddMessage("before the round", 500);
+  std::mt19937 random(seed);
+  game.Frames(random() % 5);
+  game.KeyDown(vk::Return);
+  while (fixture.Form().ScreenState != ssPlaying) game.Frames(1);
+  game.KeyUp(vk::Return);
+  game.Input.Taps.push_back([&](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::Frame) live.Frames.push_back(game.SpriteLines());
+  });
+  const uint16_t keys[] = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Space, 'W', 'A', 'S', 'D', 'Q'};
+  for (int step = 0; step < 300; ++step) {
+    const unsigned roll = random() % 100;
+    if (roll < 60) {
+      const uint16_t key = keys[random() % std::size(keys)];
+      if (random() % 2) game.KeyDown(key, random() % 8 == 0 ? ssShift : 0);
+      else game.KeyUp(key);
+    } else if (roll < 63) {
+      const uint16_t toggles[] = {KeyF2, KeyF3, KeyF4, KeyF12};
+      game.Key(toggles[random() % std::size(toggles)]);
+    } else if (roll < 65) {
+      const auto& command = ConsoleCommands[random() % std::size(ConsoleCommands)];
+      game.Key(vk::Insert);
+      game.Key(vk::Tab);
+      game.Type(command[0]);
+      game.Key(vk::Return);
+      game.Type(command[1]);
+      game.Key(vk::Return);
+      game.Type(command[2]);
+      game.Key(vk::Insert);
+    } else if (roll < 66) {
+      game.Focus(false);
+      game.Frames(2);
+      game.Focus(true);
+    }
+    game.Clock.TimeOfDay = random();  // asteroids are seeded from it
+    game.Frames(1 + random() % 3);
+  }
+  game.Key(vk::Escape);
+  Finish(game, live);
+  return live;
+}
+
+// A replay turned into a script that lists the sprites after every single frame.
+std::string FrameByFrame(const std::string& replay) {
+  std::istringstream lines(replay);
+  std::string script;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("frames ", 0) != 0) {
+      script += line + "\n";
+      continue;
+    }
+    for (int frame = std::stoi(line.substr(7)); frame > 0; --frame) script += "frames 1\nprint GameFrame\nsprites\n";
+  }
+  for (const char* field : FinalFields) script += std::string("print ") + field + "\n";
+  return script + "shot final.bmp\n";
+}
+
+// Runs a script on the script driver; the sprites after each frame and the final state.
+Played RunFrameByFrame(const std::string& script, std::string& errors) {
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunScript(in, out, err), 0) << err.str();
+  errors = err.str();
+  Played played;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("GameFrame=", 0) == 0 && played.Fields.empty()) played.Frames.emplace_back();
+    else if (line.rfind("T", 0) == 0 && !played.Frames.empty() && played.Fields.empty()) played.Frames.back().push_back(line);
+    else if (line.find('=') != std::string::npos && line.rfind("ScreenState=", 0) == 0) played.Fields.push_back(line);
+    else if (!played.Fields.empty()) played.Fields.push_back(line);
+  }
+  played.Picture = ReadFile("final.bmp");
+  return played;
+}
+
+void ExpectSameRound(const Played& replayed, const Played& live) {
+  ASSERT_EQ(replayed.Frames.size(), live.Frames.size());
+  for (std::size_t frame = 0; frame < live.Frames.size(); ++frame)
+    ASSERT_EQ(replayed.Frames[frame], live.Frames[frame]) << "frame " << frame;
+  EXPECT_EQ(replayed.Fields, live.Fields);
+  EXPECT_TRUE(replayed.Picture == live.Picture) << "the final pictures differ";
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  // A replay turns settings writes off for the rest of the program.
+  void TearDown() override { SetSettingsWriting(true); }
+
+  std::string OnlyReplay(const GameFixture& fixture) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fixture.Folder.Path / "replays")) files.push_back(entry.path());
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? "" : files[0].string();
+  }
+};
+
+TEST_F(Replay, RandomRoundsReplayFrameForFrameOnTheScriptDriver) {
+  for (unsigned seed : {1u, 2u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    GameFixture fixture;
+    const Played live = RecordRandomRound(fixture, seed);
+    fixture.Game.reset();
+    const std::string replay = ReadFile(OnlyReplay(fixture));
+    EXPECT_LT(replay.size(), 16000u);
+    for (const char* line : {"\nclock ", "\nkeydown Insert\n", "\nkeydown F12\n", "\nkeydown F4\n", "\nfocus 0\n"})
+      EXPECT_NE(replay.find(line), std::string::npos) << "the round has " << line;
+
+    // The settings files change afterwards; the replay carries its own.
+    fixture.Folder.Write("gamelogic.txt", "3\r\n25\r\n");
+    fixture.Folder.Write("x_wing.txt", "9\r\n3\r\n3\r\n2\r\n50\r\n1\r\n");
+    const std::string settingsBefore = fixture.Folder.Read("gamelogic.txt") + fixture.Folder.Read("x_wing.txt");
+    std::string errors;
+    ExpectSameRound(RunFrameByFrame(FrameByFrame(replay), errors), live);
+    EXPECT_EQ(fixture.Folder.Read("gamelogic.txt") + fixture.Folder.Read("x_wing.txt"), settingsBefore)
+        << "a replay saves no settings";
+  }
+}
+
+TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
+  GameFixture fixture;
+  const Played live = RecordRandomRound(fixture, 4);
+  fixture.Game.reset();
+  TReplay replay = ReadReplayFile(OnlyReplay(fixture));
+  auto screenshotCount = [&] {
+    return std::distance(fs::directory_iterator(fixture.Folder.Path / "screenshots"), fs::directory_iterator());
+  };
+  const auto screenshotsRecorded = screenshotCount();
+
+  Played replayed;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TReplayPlayer player(*game.Form, game.Input, screenshots, std::move(replay));
+  game.Input.Taps.push_back([&](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::Frame) replayed.Frames.push_back(game.SpriteLines());
+  });
+  player.Begin();
+  // The player's own keys steer nothing; Tab held plays four recorded frames for each live one.
+  game.KeyDown(vk::Left);
+  game.KeyDown(vk::Space);
+  game.Frames(10);
+  ASSERT_EQ(replayed.Frames.size(), 10u);
+  game.KeyDown(vk::Tab);
+  game.Frames(5);
+  ASSERT_EQ(replayed.Frames.size(), 30u);
+  game.KeyUp(vk::Tab);
+  game.Key(vk::F1);
+  game.Frames(5);
+  EXPECT_EQ(replayed.Frames.size(), 30u) << "F1 pauses";
+  game.Key(vk::F1);
+  for (int frame = 0; frame < 20000 && replayed.Frames.size() < live.Frames.size(); ++frame) game.Frames(1);
+  game.Frames(3);
+  Finish(game, replayed);
+  ExpectSameRound(replayed, live);
+  EXPECT_EQ(screenshotCount(), screenshotsRecorded) << "a replay in the window writes no files";
+  game.Key(vk::Escape);
+  EXPECT_TRUE(game.Form->IsClosed()) << "Escape ends the replay";
+}
+
+TEST_F(Replay, EveryKeyPadEventAndHeldSetSurvivesItsLine) {
+  std::bitset<256> held;
+  for (uint16_t key = 1; key < 256; ++key) {
+    for (TShiftState shift = 0; shift < 8; ++shift)
+      ASSERT_EQ(ParseReplayKey(ReplayKeyText(key, shift)), std::make_pair(key, shift)) << ReplayKeyText(key, shift);
+    held.set(key);
+    ASSERT_EQ(ParseHeldKeys(HeldKeysText(held)), held) << HeldKeysText(held);
+  }
+  EXPECT_EQ(ParseReplayKey(ReplayKeyText(1000, ssAlt)), std::make_pair(uint16_t{1000}, ssAlt));
+  const TPadEvent pads[] = {{TPadEvent::Connected, 3, 0, 0, "Some Pad  2"},
+                            {TPadEvent::Axis, -1, 255, -32768, ""},
+                            {TPadEvent::Button, 7, 11, 1, ""}};
+  for (const TPadEvent& pad : pads) {
+    const TPadEvent again = ParsePadEvent(PadEventText(pad));
+    EXPECT_EQ(PadEventText(again), PadEventText(pad));
+    EXPECT_EQ(again.Name, pad.Name);
+  }
+}
+
+TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
+  const TReplay good = ReadReplay("set ShipSize 2\nstart\nfps 60\nkeydown Left\nframes 3\n", "r");
+  ASSERT_EQ(good.Steps.size(), 2u);
+  EXPECT_EQ(good.Steps[1].Frames, 3);
+  EXPECT_TRUE(good.Steps[1].Event.Held.test(vk::Left));
+  EXPECT_EQ(good.Steps[1].Event.MeasuredFps, 60);
+  const std::pair<std::string, std::string> cases[] = {
+      {"set ShipSize 2\nstart\nframes 3", "r, line 3: the file ends inside this line (truncated)"},
+      {"set ShipSize 2\n", "r, line 2: the file ends before 'start' (truncated)"},
+      {"start\nframes -1\n", "r, line 2: not a number from 0 to 1000000: '-1'"},
+      {"start\nframes 99999999999999999999\n", "r, line 2: not a number"},
+      {"start\nkeydown Banana\n", "r, line 2: unknown key 'Banana'"},
+      {"start\nheld Left 300\n", "r, line 2: not a key that can be held: '300'"},
+      {"start\nclick 5\n", "r, line 2: a point needs X and Y: '5'"},
+      {"start\npadevent wiggle 0 0 0\n", "r, line 2: unknown pad event 'wiggle'"},
+      {"start\nscreenshot ../../etc/passwd.png\n", "r, line 2: not a screenshot name"},
+      {"start\nset ShipSize 2\n", "r, line 2: 'set' after 'start'"},
+      {"keydown Left\nstart\n", "r, line 1: input before 'start'"},
+      {"start\nsprites\n", "r, line 2: not a replay command: 'sprites'"},
+      {std::string("start\n\xff\xfe\x00garbage\n", 17), "r, line 2: not a replay command"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    try {
+      ReadReplay(bytes, "r");
+      ADD_FAILURE() << "accepted: " << bytes;
+    } catch (const TReplayError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
+    }
+  }
+
+  GameFixture fixture;
+  fixture.Folder.Write("huge.vantor", "start\n" + std::string(5u << 20, '#'));
+  EXPECT_THROW(ReadReplayFile("huge.vantor"), TReplayError);
+  EXPECT_THROW(ReadReplayFile("missing.vantor"), TReplayError);
+
+  // Fields the game refuses stop the window's replay before it starts, and the script driver's.
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TReplayPlayer player(*game.Form, game.Input, screenshots, ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
+  EXPECT_THROW(
+      try { player.Begin(); } catch (const TReplayError& error) {
+        EXPECT_STREQ(error.what(), "r, line 2: not a colour depth: '12'");
+        throw;
+      },
+      TReplayError);
+  fixture.Game.reset();
+  const std::pair<std::string, std::string> scripts[] = {
+      {"set NoSuchField 1\n", "line 1: unknown field 'NoSuchField'\n"},
+      {"set MenuCursor 300\n", "line 1: not a number from -128 to 127: '300'\n"},
+      {"set Input.States 01\n", "line 1: not 36 binary digits: '01'\n"},
+      {"frames 1\nfps x\n", "line 2: not a number from 0 to 2147483647: 'x'\n"},
+  };
+  for (const auto& [script, message] : scripts) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScript(in, out, err), 2);
+    EXPECT_EQ(err.str(), message);
+  }
+}
+
+TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
+  GameFixture fixture;
+  const fs::path folder = fixture.Folder.Path / "replays";
+  fs::create_directories(folder);
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (int i = 0; i < 55; ++i) {
+    const fs::path old = folder / ("old-" + std::to_string(100 + i) + ".vantor");
+    std::ofstream(old) << "start\n";
+    fs::last_write_time(old, longAgo + std::chrono::minutes(i));
+  }
+  std::ofstream(folder / "notes.txt") << "kept";
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 51u);
+  EXPECT_EQ(names[0], "notes.txt");
+  EXPECT_EQ(names[1], "old-106.vantor") << "the six oldest went";
+  EXPECT_EQ(names[49], "old-154.vantor");
+  EXPECT_EQ(fs::path(recorder.Path).parent_path(), fs::path("replays"));
+  EXPECT_EQ(names[50], fs::path(recorder.Path).filename().string());
+}
+
+TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+  game.KeyUp(vk::Return);
+  ASSERT_FALSE(recorder.Path.empty());
+  const std::string atStart = ReadFile(recorder.Path);
+  EXPECT_EQ(atStart.substr(atStart.size() - 6), "start\n") << "the round's start is on disk at once";
+  game.Frames(70);  // 16 ms each: past a second
+  const TReplay soFar = ReadReplay(ReadFile(recorder.Path), recorder.Path);
+  int framesOnDisk = 0;
+  for (const TReplayStep& step : soFar.Steps) framesOnDisk += step.Frames;
+  EXPECT_GE(framesOnDisk, 60);
+}
+
+TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
+  GameFixture fixture;
+  {
+    THeadless& game = fixture.Start();
+    TScreenshots screenshots(*game.Form, game.Input);
+    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+    game.KeyDown(vk::Return);
+    game.Frames(1);
+    game.KeyUp(vk::Return);
+    game.KeyDown(vk::Right);
+    game.Frames(20);
+    // Three within one second: the later ones count on.
+    game.Key(KeyF12);
+    const std::string first = screenshots.LastName;
+    game.Key(KeyF12);
+    game.Key(KeyF12);
+    ASSERT_EQ(first.size(), std::string("vantor-YYYYMMDD-HHMMSS.png").size());
+    const std::string stem = first.substr(0, first.size() - 4);
+    EXPECT_EQ(screenshots.LastName, stem + "-3.png");
+    EXPECT_EQ(fixture.Form().MessageText[0], "Screenshot saved: " + stem + "-3.png");
+    EXPECT_EQ(fixture.Form().MessageText[2], "Screenshot saved: " + first);
+    game.Frames(5);
+    game.Key(vk::Escape);
+  }
+  fixture.Game.reset();
+  const fs::path shots = fixture.Folder.Path / "screenshots";
+  std::map<std::string, std::string> taken;
+  for (const auto& entry : fs::directory_iterator(shots)) taken[entry.path().filename().string()] = ReadFile(entry.path());
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_EQ(taken.begin()->second.substr(1, 3), "PNG");
+
+  // Played again elsewhere, the replay writes the same files byte for byte.
+  const std::string replay = ReadFile(OnlyReplay(fixture));
+  TempGameFolder elsewhere;
+  elsewhere.WriteDefaults();
+  std::istringstream in(replay);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunScript(in, out, err), 0) << err.str();
+  std::map<std::string, std::string> again;
+  for (const auto& entry : fs::directory_iterator(elsewhere.Path / "screenshots"))
+    again[entry.path().filename().string()] = ReadFile(entry.path());
+  EXPECT_TRUE(again == taken) << "the screenshots differ";
+}
+
+TEST_F(Replay, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  // A file where the folder should be: nothing can go in it.
+  fixture.Folder.Write("screenshots", "in the way");
+  game.Key(KeyF12);
+  EXPECT_EQ(fixture.Form().MessageText[0].rfind("Screenshot failed: ", 0), 0u) << fixture.Form().MessageText[0];
+  EXPECT_EQ(fixture.Folder.Read("screenshots"), "in the way");
+
+  // The file cannot take its place (a folder holds the name): the temporary file does not stay.
+  screenshots.Folder = "full";
+  fs::create_directories(fixture.Folder.Path / "full" / "blocked.png" / "inside");
+  screenshots.NextName = "blocked.png";
+  game.Key(KeyF12);
+  EXPECT_EQ(fixture.Form().MessageText[0].rfind("Screenshot failed: ", 0), 0u) << fixture.Form().MessageText[0];
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fixture.Folder.Path / "full")) ++entries;
+  EXPECT_EQ(entries, 1u) << "no temporary file is left";
+  game.Frames(2);
+  EXPECT_FALSE(fixture.Form().IsClosed()) << "the game goes on";
+}
+
+}  // namespace
