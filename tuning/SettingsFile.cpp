@@ -103,7 +103,14 @@ std::vector<std::string> ReadSettingsLines(const std::string& fileName, int coun
   return lines;
 }
 
+namespace {
+bool SettingsWritesEnabled = true;
+}  // namespace
+
+void SetSettingsWrites(bool enabled) { SettingsWritesEnabled = enabled; }
+
 void WriteSettingsLines(const std::string& fileName, const std::vector<std::string>& lines) {
+  if (!SettingsWritesEnabled) return;
   // A write-protected file is refused, not silently replaced by the rename below.
   if (::access(fileName.c_str(), F_OK) == 0 && ::access(fileName.c_str(), W_OK) != 0)
     RaiseInOutError(errno);

@@ -9,5 +9,8 @@ std::vector<std::string> ReadSettingsLines(const std::string& fileName, int coun
 // Replaces the file atomically with the given lines, each ended by CR LF. Raises EInOutError;
 // a failed write leaves the old file as it was.
 void WriteSettingsLines(const std::string& fileName, const std::vector<std::string>& lines);
+// While off, WriteSettingsLines writes nothing and reports success: the game runs on settings
+// that are not this machine's own (a network guest on the host's), so a save must not land here.
+void SetSettingsWrites(bool enabled);
 // The message of an input/output error code (2 "File not found", ... "I/O error %d").
 std::string InOutErrorMessage(int code);
