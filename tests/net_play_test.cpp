@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/NetTesting.h"
+#include "support/UdpRelay.h"
 
 namespace {
 
@@ -119,6 +120,17 @@ TEST(NetPlay, RandomScriptsOnBothSidesStayIdenticalForWholeRounds) {
                 outputs.Host.find("ScreenState=2") != std::string::npos)
         << "no round ended";
   }
+}
+
+TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdentical) {
+  const TScripts scripts = RandomScripts(99, 500);
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {10, 5, 0, 80}, 99);
+  const TOutputs outputs = Play(scripts, port, relay.Port(), 6);
+  EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
+  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=6\n"), std::string::npos);
+  EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
+  EXPECT_GT(relay.Lost(), 0u);
 }
 
 }  // namespace
