@@ -30,7 +30,7 @@ int ParseDelay(const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), delay);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || delay < MinDelay || delay > MaxDelay)
     throw std::invalid_argument("the delay must be " + std::to_string(MinDelay) + " to " + std::to_string(MaxDelay) +
-                                " steps: '" + text + "'");
+                                " frames: '" + text + "'");
   return delay;
 }
 

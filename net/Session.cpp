@@ -195,13 +195,13 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   Lockstep = std::make_unique<TLockstep>(delay);
   MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
   Pending.clear();
-  TriedHostOnly = HostOnlyNoticeShown = Missing = false;
+  TriedHostOnly = HostOnlyNoticeShown = false;
   LocalSums.clear();
   RemoteSums.clear();
   LocalNotices.clear();
   Frames = 0;
   LastCompared = 0;
-  LastHeard = LastMade = Now();
+  LastHeard = LastMade = LastStepRun = Now();
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
   TDXPlayPlayer player{PeerName};
@@ -325,6 +325,7 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
 void TNetSession::RunReadySteps() {
   const bool host = Options.Role == TNetOptions::Host;
   while (Running && Lockstep->Ready() && StepsRun < StepLimit) {
+    LastStepRun = Now();
     auto [local, remote] = Lockstep->Next();
     if (MadeAt.front() != TClockPoint{}) {
       InputDelaySumMs += std::chrono::duration<double, std::milli>(Now() - MadeAt.front()).count();
@@ -334,9 +335,6 @@ void TNetSession::RunReadySteps() {
     ++StepsRun;
     RunStep(host ? local : remote, host ? remote : local);
   }
-  const bool missing = Running && Lockstep->Ran == Lockstep->Received;
-  if (missing && !Missing) MissingSince = Now();
-  Missing = missing;
 }
 
 void TNetSession::RunStep(const TStep& host, const TStep& guest) {
@@ -405,7 +403,7 @@ void TNetSession::Tick() {
     if (PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
   }
   if (Running && Now() - LastSent > PingEvery) Send(TPing{});
-  if (Running && Missing && now - MissingSince >= WaitingAfter && now - LastWaitingDrawn >= WaitingRedrawEvery) {
+  if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
     LastWaitingDrawn = now;
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
     if (Form.DXDraw->SurfaceReady()) {
@@ -422,7 +420,8 @@ void TNetSession::Tick() {
 }
 
 std::string TNetSession::WaitingNotice() const {
-  if (!Running || !Missing || Now() - MissingSince < WaitingAfter) return {};
+  // Only the peer's half can be missing for that long: ours is made as soon as we may.
+  if (!Running || Lockstep->Ran < Lockstep->Received || Now() - LastStepRun < WaitingAfter) return {};
   return "Waiting for " + PeerName;
 }
 

@@ -3,10 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "net/Session.h"
+
 // What the command line asked for; started without options the game plays as it always has.
 struct TOptions {
   bool Help = false;
   bool Version = false;
+  // Network play: --host [PORT] or --join HOST[:PORT], with --name and --delay. An empty name
+  // means the login name.
+  bool Networked = false;
+  TNetOptions Network;
 };
 
 // An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.

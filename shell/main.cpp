@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "input/InputHub.h"
+#include "net/Session.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
   input.Attach(*form, *form->DXTimer);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
+  // A network game that cannot start says why and leaves the game to play alone.
+  std::unique_ptr<TNetSession> session;
+  if (options.Networked) {
+    if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
+    Application.Guard([&] { session = std::make_unique<TNetSession>(*form, input, keyboard, options.Network); });
+    if (session) Application.OnIdle = [&session] { session->Service(); };
+  }
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
+  Application.OnIdle = nullptr;
   return 0;
 }
