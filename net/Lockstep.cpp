@@ -1,7 +1,8 @@
 // The lockstep's two queues of step halves.
 #include "net/Lockstep.h"
 
-TLockstep::TLockstep(int delay) : Delay(static_cast<uint32_t>(delay)), Produced(Delay), Received(Delay) {
+TLockstep::TLockstep(int delay, bool paced)
+    : Delay(static_cast<uint32_t>(delay)), Paced(paced), Produced(Delay), Received(Delay) {
   Local.resize(Delay);
   Remote.resize(Delay);
 }
@@ -12,8 +13,9 @@ uint32_t TLockstep::Produce(TStep half) {
 }
 
 bool TLockstep::Accept(uint32_t index, TStep half) {
-  // The peer runs step s only with our half of it, and makes its halves at most Delay ahead.
-  if (index != Received || index >= Produced + Delay) return false;
+  // The peer runs step s only with our half of it, and makes its halves at most Delay ahead (the
+  // pacing host: Delay ahead of the step it is about to run).
+  if (index != Received || index > Produced + Delay) return false;
   Remote.push_back(std::move(half));
   ++Received;
   return true;

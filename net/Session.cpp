@@ -192,7 +192,7 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
     SetSettingsWrites(false);
   }
   StartShared(Form, Hub.FrameKeyboard(), settings);
-  Lockstep = std::make_unique<TLockstep>(delay);
+  Lockstep = std::make_unique<TLockstep>(delay, host);
   MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
   Pending.clear();
   TriedHostOnly = HostOnlyNoticeShown = false;
@@ -444,10 +444,13 @@ int TNetSession::RunSteps(int count, const std::function<void()>& hostTurn) {
 
 bool TNetSession::WaitForStart(uint32_t timeoutMs) {
   const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+  // The first steps are the script's to run, on both sides alike.
+  StepLimit = StepsRun;
   while (!Running && !GaveUp && Now() < deadline) {
     Pump(10);
     Tick();
   }
+  StepLimit = UINT64_MAX;
   return Running;
 }
 
@@ -456,15 +459,12 @@ std::string TNetSession::Field(const std::string& name) const {
   if (name == "Net.Delay") return std::to_string(Delay());
   if (name == "Net.DroppedPackets") return std::to_string(Dropped);
   if (name == "Net.Connected") return Running ? "1" : "0";
-  if (name == "Net.BytesSent") return std::to_string(BytesSent());
-  if (name == "Net.InputDelayMs") return std::to_string(static_cast<int64_t>(MeanInputDelayMs() + 0.5));
   throw std::out_of_range("unknown field '" + name + "'");
 }
 
 std::string NetField(const TNetSession* session, const std::string& name) {
   if (session) return session->Field(name);
-  static const char* const Known[] = {"Net.Frame", "Net.Delay", "Net.DroppedPackets", "Net.Connected",
-                                      "Net.BytesSent", "Net.InputDelayMs"};
+  static const char* const Known[] = {"Net.Frame", "Net.Delay", "Net.DroppedPackets", "Net.Connected"};
   for (const char* known : Known)
     if (name == known) return "0";
   throw std::out_of_range("unknown field '" + name + "'");

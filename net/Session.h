@@ -56,13 +56,17 @@ class TNetSession {
   uint32_t FramesRun() const { return Frames; }
   int Delay() const { return Lockstep ? static_cast<int>(Lockstep->Delay) : Options.Delay; }
   uint32_t DroppedPackets() const { return Dropped; }
-  uint64_t BytesSent() const { return Link ? Link->BytesSent() : 0; }
-  // Mean milliseconds from sampling a local half to running its step, over the session so far.
-  double MeanInputDelayMs() const { return InputDelays ? InputDelaySumMs / InputDelays : 0; }
+  // Running totals for measuring a stretch of play: take two and subtract.
+  struct TFigures {
+    uint32_t Frames = 0;
+    double InputDelaySumMs = 0;  // from sampling each local half to running its step
+    uint32_t InputDelays = 0;
+    uint64_t BytesSent = 0;      // UDP payload, the transport's headers and acknowledgements included
+  };
+  TFigures Figures() const { return {Frames, InputDelaySumMs, InputDelays, Link ? Link->BytesSent() : 0}; }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
-  // Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected, Net.BytesSent, Net.InputDelayMs;
-  // raises std::out_of_range for other names.
+  // Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected; raises std::out_of_range for others.
   std::string Field(const std::string& name) const;
 
  private:

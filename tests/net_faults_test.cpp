@@ -126,6 +126,9 @@ TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
   bool sawWaiting = false;
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (host.Session->Live() && std::chrono::steady_clock::now() < deadline) {
+    // The host's timer goes on ticking in real time.
+    host.Game.Clock.Advance(16);
+    host.Game.Form->DXTimer->Idle(true);
     host.Session->Service();
     sawWaiting = sawWaiting || host.Session->WaitingNotice() == "Waiting for Bob";
     std::this_thread::sleep_for(5ms);

@@ -12,8 +12,8 @@ TStep Half(uint8_t controls) {
   return step;
 }
 
-TEST(NetLockstep, TheFirstDelayStepsAreEmptyAndEachSideStaysWithinTheDelay) {
-  TLockstep lockstep(3);
+TEST(NetLockstep, TheFirstDelayStepsAreEmptyAndTheGuestStaysWithinTheDelay) {
+  TLockstep lockstep(3, false);
   // Three empty steps run before anyone has said anything.
   for (int step = 0; step < 3; ++step) {
     ASSERT_TRUE(lockstep.Ready());
@@ -36,17 +36,41 @@ TEST(NetLockstep, TheFirstDelayStepsAreEmptyAndEachSideStaysWithinTheDelay) {
   EXPECT_TRUE(lockstep.CanProduce());
 }
 
+TEST(NetLockstep, TheHostRunsOneStepATickWithTheHalfItMadeDelayTicksBefore) {
+  TLockstep host(3, true);
+  EXPECT_FALSE(host.Ready()) << "nothing runs before the first tick";
+  for (uint32_t tick = 0; tick < 3; ++tick) {
+    ASSERT_TRUE(host.CanProduce());
+    EXPECT_EQ(host.Produce(Half(tick == 0 ? ControlFire : 0)), 3 + tick);
+    ASSERT_TRUE(host.Ready());
+    EXPECT_EQ(host.Next().first.Controls, 0) << "the empty steps, one a tick";
+    EXPECT_FALSE(host.Ready());
+  }
+  // The fourth tick runs step 3 with the half of the first, once the guest's half is in.
+  ASSERT_TRUE(host.CanProduce());
+  host.Produce(Half(0));
+  EXPECT_FALSE(host.Ready());
+  EXPECT_FALSE(host.CanProduce()) << "ticks while the guest is late are lost";
+  ASSERT_TRUE(host.Accept(3, Half(ControlLeft)));
+  ASSERT_TRUE(host.Ready());
+  const auto [local, remote] = host.Next();
+  EXPECT_EQ(local.Controls, ControlFire);
+  EXPECT_EQ(remote.Controls, ControlLeft);
+}
+
 TEST(NetLockstep, OnlyTheNextRemoteHalfWithinReachIsAccepted) {
-  TLockstep lockstep(2);
+  TLockstep lockstep(2, false);
   EXPECT_FALSE(lockstep.Accept(1, Half(0))) << "a replay of a step everyone has";
   EXPECT_FALSE(lockstep.Accept(3, Half(0))) << "a skip";
   EXPECT_TRUE(lockstep.Accept(2, Half(0)));
   EXPECT_FALSE(lockstep.Accept(2, Half(0))) << "the same half twice";
   EXPECT_TRUE(lockstep.Accept(3, Half(0)));
-  // The peer cannot have run step 2 without our half of it: step 4 is beyond an honest peer.
-  EXPECT_FALSE(lockstep.Accept(4, Half(0)));
-  lockstep.Produce(Half(0));
+  // The host makes its half of step Ran + Delay only once it has run step Ran, which needs our
+  // half of it: past step 4 is beyond an honest peer until we make step 2's half.
   EXPECT_TRUE(lockstep.Accept(4, Half(0)));
+  EXPECT_FALSE(lockstep.Accept(5, Half(0)));
+  lockstep.Produce(Half(0));
+  EXPECT_TRUE(lockstep.Accept(5, Half(0)));
 }
 
 TEST(NetControls, KeysHaveTheirRoles) {

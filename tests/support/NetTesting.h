@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +69,7 @@ class TPlayerFolder {
 class TChild {
  public:
   TChild(const std::vector<std::string>& argv, const std::filesystem::path& folder, const std::string& outputName) {
+    std::fflush(nullptr);  // or the child writes out what the parent has buffered
     Pid = ::fork();
     if (Pid == 0) {
       if (::chdir(folder.c_str()) != 0) _exit(127);
