@@ -131,13 +131,20 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_EQ(shotsAbove(round), 0);
   const std::pair<const char*, const char*> fireKeys[] = {{"space", "Space fires player one's shots"},
                                                           {"q", "Q fires player two's shots"}};
+  // A loaded machine (the sanitizer build, a busy CI) runs fewer frames a second, so the pictures
+  // are sampled until they show the change or a few seconds have passed.
+  auto within = [this, &shotsAbove](auto holds) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::this_thread::sleep_for(400ms);
+      if (holds(shotsAbove(Shot()))) return true;
+    }
+    return false;
+  };
   for (const auto& [key, what] : fireKeys) {
     Shell(std::string("xdotool keydown ") + key);
-    std::this_thread::sleep_for(400ms);
-    EXPECT_GT(shotsAbove(Shot()), 10) << what;
+    EXPECT_TRUE(within([](int shots) { return shots > 10; })) << what;
     Shell(std::string("xdotool keyup ") + key);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(shotsAbove(Shot()), 0) << "the shots left the screen";
+    EXPECT_TRUE(within([](int shots) { return shots == 0; })) << "the shots left the screen";
   }
 
   // Player one turns clockwise with Right and flies with Up, away from player two.
