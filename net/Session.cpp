@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 constexpr auto SilenceLimit = 5000ms;      // a peer heard nothing from for this long has left
 constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for this long is dropped
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
-constexpr auto GoodbyeLimit = 1000ms;    // leaving waits this long for the peer to take the rest
+constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // a quiet side still says it is there
 constexpr auto PauseStepEvery = 10ms;      // host, game paused: steps still carry typing and F1
 constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
@@ -100,7 +100,8 @@ void TNetSession::Handle(const TLink::TEvent& event) {
   const bool host = Options.Role == TNetOptions::Host;
   switch (event.Kind) {
     case TLink::TEvent::Connected:
-      if (host && Peer >= 0) {
+      // One guest at a time; one that left is not replaced until its last steps have run.
+      if (host && (Peer >= 0 || Running)) {
         SendTo(event.Peer, TRefuse{"This game already has a guest"});
         Link->Disconnect(event.Peer);
       } else {
@@ -400,7 +401,7 @@ void TNetSession::Tick() {
     else if (!Form.DXTimer->Enabled() && Lockstep->CanProduce() && now - LastMade >= PauseStepEvery)
       MakeHalf(nullptr);
     RunReadySteps();
-    if (PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
+    if (Running && PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
   }
   if (Running && Now() - LastSent > PingEvery) Send(TPing{});
   if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
