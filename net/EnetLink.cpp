@@ -9,10 +9,14 @@
 
 namespace {
 
-// One channel, reliable and in order: a lost or reordered datagram is the library's to mend.
-constexpr size_t ChannelCount = 1;
-// Milliseconds without an acknowledgement before the library gives a peer up.
-constexpr enet_uint32 PeerTimeoutMs = 5000;
+// Channel 0 reliable and in order (a lost or reordered datagram is the library's to mend),
+// channel 1 unreliable.
+constexpr size_t ChannelCount = 2;
+constexpr enet_uint8 ReliableChannel = 0, UnreliableChannel = 1;
+// Milliseconds a reliable packet may go unacknowledged before the library gives a peer up. The
+// session judges silence itself, sooner, from pings that do not queue behind a packet being
+// sent again after losses.
+constexpr enet_uint32 PeerTimeoutMs = 30000;
 constexpr enet_uint32 ConnectTimeoutMs = 5000;
 
 void StartLibrary() {
@@ -64,11 +68,12 @@ class TEnetLink : public TLink {
     return result;
   }
 
-  void Send(int peer, const std::vector<uint8_t>& bytes) override {
+  void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override {
     ENetPeer* target = PeerAt(peer);
     if (!target || target->state != ENET_PEER_STATE_CONNECTED) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet && enet_peer_send(target, 0, packet) != 0) enet_packet_destroy(packet);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(target, reliable ? ReliableChannel : UnreliableChannel, packet) != 0)
+      enet_packet_destroy(packet);
   }
 
   void Flush() override { enet_host_flush(Host); }

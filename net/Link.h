@@ -27,7 +27,10 @@ class TLink {
   // The next event, waiting at most `timeoutMs` for one (0: only what has already arrived).
   // Sends what is queued on the way.
   virtual TEvent Poll(uint32_t timeoutMs) = 0;
-  virtual void Send(int peer, const std::vector<uint8_t>& bytes) = 0;
+  // Reliable packets arrive once and in order; an unreliable one may be lost, but never waits
+  // behind a reliable one that is being sent again (the session's pings, so a peer still counts
+  // as there while the line is bad).
+  virtual void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) = 0;
   // Sends what is queued now.
   virtual void Flush() = 0;
   // Ends the connection once what is queued for it has gone.

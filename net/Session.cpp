@@ -20,7 +20,7 @@ constexpr auto SilenceLimit = 5000ms;      // a peer heard nothing from for this
 constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for this long is dropped
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
-constexpr auto PingEvery = 250ms;          // a quiet side still says it is there
+constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
 constexpr auto PauseStepEvery = 10ms;      // host, game paused: steps still carry typing and F1
 constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
 constexpr auto WaitingRedrawEvery = 200ms;
@@ -65,7 +65,7 @@ class THeldSet : public TKeyboard {
 TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, const TNetOptions& options)
     : Form(form), Hub(hub), Devices(devices), Options(options) {
   Options.Name = CleanName(Options.Name);
-  Started = LastHeard = LastSent = LastMade = Now();
+  Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
   else Link = TLink::Connect(Options.HostName, Options.Port);
 }
@@ -175,8 +175,7 @@ void TNetSession::HandlePacket(const TPacket& packet) {
 void TNetSession::Send(const TPacket& packet) { SendTo(Peer, packet); }
 
 void TNetSession::SendTo(int peer, const TPacket& packet) {
-  Link->Send(peer, EncodePacket(packet));
-  LastSent = Now();
+  Link->Send(peer, EncodePacket(packet), !std::holds_alternative<TPing>(packet));
 }
 
 void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettings& settings) {
@@ -403,7 +402,10 @@ void TNetSession::Tick() {
     RunReadySteps();
     if (Running && PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
   }
-  if (Running && Now() - LastSent > PingEvery) Send(TPing{});
+  if (Running && now - LastPinged >= PingEvery) {
+    LastPinged = now;
+    Send(TPing{});
+  }
   if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
     LastWaitingDrawn = now;
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.

@@ -100,7 +100,7 @@ class TNetSession {
   uint32_t Dropped = 0;
   double InputDelaySumMs = 0;
   uint32_t InputDelays = 0;
-  TClockPoint Started, LastHeard, LastSent, LastMade, LastStepRun, LastWaitingDrawn;
+  TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn;
 
   static TClockPoint Now() { return std::chrono::steady_clock::now(); }
   void Pump(uint32_t waitMs);

@@ -194,7 +194,7 @@ struct TRoguePeer {
   std::unique_ptr<TLink> Link;
   int Peer = -1;
   explicit TRoguePeer(uint16_t port) : Link(TLink::Connect("127.0.0.1", port)) {}
-  void SendBytes(const std::vector<uint8_t>& bytes) { Link->Send(Peer, bytes); }
+  void SendBytes(const std::vector<uint8_t>& bytes) { Link->Send(Peer, bytes, true); }
   void Send(const TPacket& packet) { SendBytes(EncodePacket(packet)); }
   // Services both ends until the rogue has received a packet; nullopt if none comes.
   std::optional<TPacket> Receive(TLocalPlayer& host) {
