@@ -1,23 +1,14 @@
-// The cost of one playing frame: a busy scene of ships, enemies and shots, and the peak of a round.
+// The cost of one playing frame: a busy scene of ships, enemies and shots, and the peak of a round
+// with sound off and on.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "audio/Mixer.h"
+#include "bench/PeakRound.h"
 #include "sprites/Ammo.h"
-#include "sprites/Enemy.h"
-#include "sprites/Mies.h"
-#include "tests/Fixture.h"
 
 namespace {
-
-constexpr int32_t Sturdy = 1000000000;  // hit points nobody can shoot away during a run
-
-// Player ships that cannot die, so the round never ends while it is measured.
-void MakePlayersSturdy(TSpriteEngine& engine) {
-  for (TSprite* sprite : engine.Children()) {
-    if (auto* ship = dynamic_cast<TMies*>(sprite)) ship->HitPoints = Sturdy;
-  }
-}
 
 void ReportSprites(benchmark::State& state, const TSpriteEngine& engine) {
   int shots = 0;
@@ -56,24 +47,29 @@ void BM_PlayingFrameBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayingFrameBusy)->Unit(benchmark::kMicrosecond);
 
-// Both waves in flight and hunting two ships that stand still: every aligned enemy fires at its
-// reload rate and the wingmen fire with their leaders.
+// The peak of a round, sound off (0) and on (1): with sound on each frame's sounds go to the mixer
+// as the window game's do. Both play the same frames of the same round (a fixed count), so the
+// sprite counters match. Run with SDL's disk audio driver (SDL_DISKAUDIOFILE=/dev/null).
 void BM_PlayingFramePeak(benchmark::State& state) {
   GameFixture game;
-  game.Start();
+  THeadless& headless = game.Start();
   TGameForm& form = game.Form();
-  form.StartGame();
-  TSpriteEngine& engine = form.DXSpriteEngine->Engine;
-  MakePlayersSturdy(engine);
-  for (int32_t frame : {1500, 1501, 1502, 1503, 1504, 3500, 3501, 3502, 3503, 3504}) {
-    form.GameFrame = frame;
-    form.RunWaveSchedule();
+  headless.Sound.Record = false;
+  std::unique_ptr<TMixer> mixer;
+  if (state.range(0) == 1) {
+    mixer = TMixer::Open();
+    if (!mixer) return state.SkipWithError("no sound device");
+    headless.Sound.SetOutput(mixer.get());
+  } else {
+    headless.Key(vk::F1 + 4);  // F5: sound off, as a player turns it off
   }
-  form.GameFrame = 5000;
-  for (int i = 0; i < 400; ++i) form.PlayingFrame();  // until the shots reach a steady count
-  for (auto _ : state) form.PlayingFrame();
-  ReportSprites(state, engine);
+  StartPeakRound(form);
+  for (auto _ : state) {
+    form.PlayingFrame();
+    headless.Sound.EndFrame();
+  }
+  ReportSprites(state, form.DXSpriteEngine->Engine);
 }
-BENCHMARK(BM_PlayingFramePeak)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingFramePeak)->ArgName("sound")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,6 +67,13 @@ void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form
           break;
       }
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      application.Guard([&] { application.Gamepads.Route(event, input); });
+      break;
     case SDL_QUIT:
       form.Close();
       break;
@@ -88,6 +95,10 @@ void TApplication::Initialize() {
   // otherwise put an accelerated renderer behind that framebuffer and load GL for nothing.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("SDL cannot start: ") + SDL_GetError());
+  // Pads are an addition: without them the game plays on the keyboard as ever. Mappings in
+  // SDL_GAMECONTROLLERCONFIG join SDL's own as the subsystem starts.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "Vantor: gamepads are not available: %s\n", SDL_GetError());
   if (!TTF_WasInit() && TTF_Init() != 0) {
     SDL_Quit();
     throw Exception(std::string("The text library cannot start: ") + TTF_GetError());
@@ -98,6 +109,7 @@ void TApplication::Initialize() {
 TApplication::~TApplication() {
   if (!Started) return;
   ReleaseTextFonts();
+  Gamepads.CloseAll();
   TTF_Quit();
   SDL_Quit();
 }

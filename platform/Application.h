@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/GamepadDevices.h"
+
 class TDXForm;
 class TDXTimer;
 class TDXDraw;
@@ -18,7 +20,8 @@ class TApplication {
  public:
   // The error box shows errors until someone sets ShowError.
   TApplication();
-  // Starts SDL's video and text subsystems; raises on failure. Calling it again does nothing.
+  // Starts SDL's video and text subsystems, and its game controllers when it can; raises when
+  // video or text fail. Calling it again does nothing.
   void Initialize();
   ~TApplication();
 
@@ -41,6 +44,8 @@ class TApplication {
 
   // False while another window is the active one (the timer's ActiveOnly reads it).
   bool Active = true;
+  // The open game controllers; the message loop routes their events.
+  TGamepadDevices Gamepads;
  private:
   bool Started = false;
 };

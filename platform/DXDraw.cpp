@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "platform/DXForm.h"
 #include "platform/Edit.h"
 #include "platform/Errors.h"
+#include "platform/RendererChoice.h"
 #include "platform/SdlPixels.h"
 #include "platform/SdlText.h"
 
@@ -68,8 +70,7 @@ TDXDraw::TDXDraw(TDXForm& form) : Form(form) {}
 
 TDXDraw::~TDXDraw() {
   // No events here: the components their handlers reach may already be gone.
-  ReleaseTextures();
-  if (Renderer) SDL_DestroyRenderer(Renderer);
+  ReleaseRenderer();
   if (Back) SDL_FreeSurface(Back->Handle);
 }
 
@@ -77,6 +78,8 @@ void TDXDraw::InitializeDisplay() {
   if (Initialized()) FinalizeDisplay();
   const bool fullScreen = Options.Contains(doFullScreen);
   if (Form.Window) {
+    // The renderer is chosen afresh for the new mode when the first picture is shown.
+    ReleaseRenderer();
     // Desktop full screen only: the desktop's mode is never changed.
     const Uint32 wanted = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     const Uint32 current = SDL_GetWindowFlags(Form.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -150,21 +153,50 @@ bool TDXDraw::PictureFromWindow(int windowX, int windowY, int& pictureX, int& pi
 bool TDXDraw::EnsureRenderer() {
   if (Renderer) return true;
   if (!Form.Window || RendererFailed) return false;
-  // No vertical sync: the frame timer alone sets the pace.
-  Renderer = SDL_CreateRenderer(Form.Window, -1, 0);
+  const TRendererChoice choice = ChooseRenderer(Form.Window);
+  std::fprintf(stderr, "%s\n", choice.Report.c_str());
+  Renderer = choice.Renderer;
   RendererFailed = Renderer == nullptr;
+  // The one-pass scaling writes 32-bit pixels with red, green and blue in bytes 2, 1 and 0.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(Form.Window);
+  SDL_RendererInfo info{};
+  ScaleOnCpu = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+               (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888);
   return Renderer != nullptr;
 }
 
+void TDXDraw::ReleaseRenderer() {
+  ReleaseTextures();
+  if (Renderer) SDL_DestroyRenderer(Renderer);
+  Renderer = nullptr;
+  RendererFailed = false;
+}
+
+const char* TDXDraw::RendererName() const {
+  SDL_RendererInfo info{};
+  return Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 ? info.name : "";
+}
+
 void TDXDraw::ReleaseTextures() {
-  if (Frame) SDL_DestroyTexture(Frame);
-  if (Sharp) SDL_DestroyTexture(Sharp);
+  for (SDL_Texture* texture : {Frame, Sharp})
+    if (texture) SDL_DestroyTexture(texture);
   Frame = Sharp = nullptr;
   SharpScale = 0;
+  if (LastPicture) SDL_FreeSurface(LastPicture);
+  LastPicture = nullptr;
 }
 
 bool TDXDraw::UploadFrame() {
   SDL_Surface* back = Back->Handle;
+  if (ScaleOnCpu) {
+    // Kept in 32 bits for the scaling, and for showing again when the window changes size.
+    if (!LastPicture || LastPicture->w != back->w || LastPicture->h != back->h) {
+      if (LastPicture) SDL_FreeSurface(LastPicture);
+      LastPicture = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (!LastPicture) return false;
+    }
+    return SDL_BlitSurface(back, nullptr, LastPicture, nullptr) == 0;
+  }
   int frameWidth = 0, frameHeight = 0;
   if (Frame) SDL_QueryTexture(Frame, nullptr, nullptr, &frameWidth, &frameHeight);
   if (!Frame || frameWidth != back->w || frameHeight != back->h) {
@@ -200,17 +232,48 @@ void TDXDraw::DrawFrame() {
   SDL_GetRendererOutputSize(Renderer, &outputWidth, &outputHeight);
   const SDL_Rect box = Letterbox(outputWidth, outputHeight, Display.Width, Display.Height);
   const bool drawable = box.w > 0 && box.h > 0;
+  bool shown = false;
   if (HavePresented && drawable) {
-    DrawPicture(box);
+    if (ScaleOnCpu) {
+      shown = ScaleIntoWindow(box);
+    } else if (SDL_Texture* picture = SharpPicture(box)) {
+      shown = SDL_RenderCopy(Renderer, picture, nullptr, &box) == 0;
+    }
+  }
+  SetDrawColour(Renderer, SDL_Color{0, 0, 0, 255});
+  if (shown) {
+    // Only the bars are painted black: clearing the whole screen as well would write every
+    // pixel twice, which a software renderer pays for in full.
+    const SDL_Rect bars[] = {{0, 0, box.x, outputHeight},
+                             {box.x + box.w, 0, outputWidth - box.x - box.w, outputHeight},
+                             {box.x, 0, box.w, box.y},
+                             {box.x, box.y + box.h, box.w, outputHeight - box.y - box.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(Renderer, &bar);
   } else {
-    SetDrawColour(Renderer, SDL_Color{0, 0, 0, 255});
     SDL_RenderClear(Renderer);
   }
   if (drawable && Overlay && Overlay->Visible()) DrawOverlay(box);
   SDL_RenderPresent(Renderer);
 }
 
-void TDXDraw::DrawPicture(const SDL_Rect& box) {
+bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
+  // SDL's software renderer draws into the window's own surface: the picture is scaled straight
+  // into it, and the renderer adds the bars and the edit box on top.
+  SDL_Surface* screen = SDL_GetWindowSurface(Form.Window);
+  if (!screen || !LastPicture || screen->format->BytesPerPixel != 4 || box.x + box.w > screen->w ||
+      box.y + box.h > screen->h)
+    return false;
+  LockedSurface lock(screen);
+  if (!lock.Ok()) return false;
+  Scaler.Prepare(LastPicture->w, LastPicture->h, box.w, box.h);
+  const int pitch = screen->pitch / 4;
+  Scaler.Scale(static_cast<const uint32_t*>(LastPicture->pixels), LastPicture->pitch / 4,
+               static_cast<uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch);
+  return true;
+}
+
+SDL_Texture* TDXDraw::SharpPicture(const SDL_Rect& box) {
   // Sharp pixels first: nearest-neighbour to the largest whole multiple that fits; then one
   // smooth step for the rest, so no pixel comes out wider than its neighbours.
   const int scale = std::max(1, std::min(box.w / Display.Width, box.h / Display.Height));
@@ -231,9 +294,7 @@ void TDXDraw::DrawPicture(const SDL_Rect& box) {
     }
   }
   SDL_SetTextureScaleMode(picture, wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SetDrawColour(Renderer, SDL_Color{0, 0, 0, 255});
-  SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, picture, nullptr, &box);
+  return picture;
 }
 
 void TDXDraw::DrawOverlay(const SDL_Rect& box) {

@@ -7,12 +7,14 @@
 
 #include "platform/Canvas.h"
 #include "platform/Object.h"
+#include "platform/SharpScale.h"
 #include "platform/Surface.h"
 
 class TDXForm;
 class TEdit;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Rect;
 
 enum TDXDrawOption { doAllowReboot, doCenter, doDirectX7Mode, doHardware, doSelectDriver, doFullScreen };
@@ -84,6 +86,10 @@ class TDXDraw : public TObject {
   // bars of PresentFrame; false when it lies on a bar or there is no window.
   bool PictureFromWindow(int windowX, int windowY, int& pictureX, int& pictureY) const;
 
+  // The name of SDL's renderer that presents the picture ("software", "opengl", ...); empty before
+  // the first picture after each initialisation, which chooses it.
+  const char* RendererName() const;
+
   // Mouse pointer over the display: crDefault, or crNone (-1) for no pointer.
   void SetCursor(int cursor);
   int Cursor() const { return CursorShape; }
@@ -104,15 +110,22 @@ class TDXDraw : public TObject {
   int CursorShape = crDefault;
   TEdit* Overlay = nullptr;
   SDL_Renderer* Renderer = nullptr;
-  bool RendererFailed = false;     // no renderer for this window: presenting does nothing
-  SDL_Texture* Frame = nullptr;    // the back surface as uploaded
-  SDL_Texture* Sharp = nullptr;    // the frame at the largest whole multiple that fits
+  bool RendererFailed = false;     // no renderer for this window until the next initialisation
+  // SDL's software renderer: the picture is scaled here in one pass straight into the window
+  // (SDL's own scaling takes two slow ones); an accelerated renderer scales on the graphics card.
+  bool ScaleOnCpu = false;
+  SDL_Texture* Frame = nullptr;    // accelerated: the back surface as uploaded
+  SDL_Texture* Sharp = nullptr;    // accelerated: the frame at the largest whole multiple that fits
   int SharpScale = 0;
-  bool HavePresented = false;      // Frame holds a picture of the current display
+  SDL_Surface* LastPicture = nullptr;  // software: the last presented back surface in 32 bits
+  TSharpScale Scaler;
+  bool HavePresented = false;      // a picture of the current display has been presented
   bool EnsureRenderer();
+  void ReleaseRenderer();
   bool UploadFrame();
   void ReleaseTextures();
   void DrawFrame();
-  void DrawPicture(const SDL_Rect& box);
+  bool ScaleIntoWindow(const SDL_Rect& box);
+  SDL_Texture* SharpPicture(const SDL_Rect& box);
   void DrawOverlay(const SDL_Rect& box);
 };

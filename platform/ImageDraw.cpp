@@ -184,7 +184,11 @@ constexpr int FixedShift = 16;
 int64_t ToFixed(double value) {
   constexpr double Limit = double(int64_t{1} << 46);
   if (!(std::fabs(value) < Limit)) return int64_t{1} << 50;
-  return static_cast<int64_t>(std::floor(value * (1 << FixedShift) + 0.5));
+  // Rounded down by hand: the conversion truncates toward zero, and std::floor is a library call
+  // on the baseline instruction set, made twice a row.
+  const double scaled = value * (1 << FixedShift) + 0.5;
+  const int64_t truncated = static_cast<int64_t>(scaled);
+  return truncated > scaled ? truncated - 1 : truncated;
 }
 
 // The inverse mapping of the turn: from a destination pixel back to the pattern pixel drawn there.
@@ -196,31 +200,114 @@ struct TurnMapping {
   int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // clipped outline, right and bottom exclusive
 };
 
+// a div b rounded towards minus infinity, b > 0. A floating-point quotient corrected by one in
+// integers: much cheaper than a 64-bit integer division, four of which every row needs. Exact
+// while |a| < 2^53 (positions here stay below 2^51), and q b stays near a, so nothing overflows.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = static_cast<int64_t>(double(a) / double(b));
+  if (q * b > a) --q;
+  if ((q + 1) * b <= a) ++q;
+  return q;
+}
+
+// Narrows the steps [first, last) of a row to those where start + step * t lies in [0, limit):
+// the pixels whose source falls inside the pattern, found once per row instead of tested per
+// pixel. Exact in integers, so the same pixels are drawn as by testing each one.
+void KeepInside(int64_t start, int64_t step, int64_t limit, int64_t& first, int64_t& last) {
+  if (step == 0) {
+    if (start < 0 || start >= limit) last = first;
+    return;
+  }
+  if (step > 0) {
+    first = std::max(first, -FloorDiv(start, step));  // the least t with start + step t >= 0
+    last = std::min(last, FloorDiv(limit - 1 - start, step) + 1);
+  } else {
+    first = std::max(first, FloorDiv(start - limit, -step) + 1);
+    last = std::min(last, FloorDiv(start, -step) + 1);
+  }
+}
+
+// How the source position moves along a destination row. Most draws in a round are upright or
+// quarter-turned, where one source coordinate stays put; an unscaled upright draw reads a run.
+enum class Walk { Any, AlongRow, DownColumn, Run };
+
+template <int Bytes, bool Keyed>
+void Put(uint8_t* to, uint32_t value, uint32_t key) {
+  if constexpr (Keyed) {
+    // A select rather than a branch: key and picture pixels alternate too often to predict.
+    PixelValue<Bytes>::Write(to, value == key ? PixelValue<Bytes>::Read(to) : value);
+  } else {
+    PixelValue<Bytes>::Write(to, value);
+  }
+}
+
+// One destination row of count pixels from the source position (a, b), in 65536ths of a pixel.
+template <int Bytes, bool Keyed, Walk How>
+void TurnedRow(uint8_t* to, const PixelBlock& pattern, int64_t a, int64_t b, int64_t stepA,
+               int64_t stepB, int64_t count, uint32_t key) {
+  if constexpr (How == Walk::Run) {
+    const uint8_t* from = pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes;
+    for (int64_t t = 0; t < count; ++t)
+      Put<Bytes, Keyed>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+  } else if constexpr (How == Walk::AlongRow) {
+    const uint8_t* row = pattern.Row(b >> FixedShift);
+    for (int64_t t = 0; t < count; ++t, to += Bytes, a += stepA)
+      Put<Bytes, Keyed>(to, PixelValue<Bytes>::Read(row + (a >> FixedShift) * Bytes), key);
+  } else if constexpr (How == Walk::DownColumn) {
+    const uint8_t* column = pattern.Pixels + (a >> FixedShift) * Bytes;
+    for (int64_t t = 0; t < count; ++t, to += Bytes, b += stepB)
+      Put<Bytes, Keyed>(to, PixelValue<Bytes>::Read(column + (b >> FixedShift) * pattern.Pitch), key);
+  } else {
+    for (int64_t t = 0; t < count; ++t, to += Bytes, a += stepA, b += stepB) {
+      const uint8_t* from = pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes;
+      Put<Bytes, Keyed>(to, PixelValue<Bytes>::Read(from), key);
+    }
+  }
+}
+
+template <int Bytes, bool Keyed, Walk How>
+void TurnedRows(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
+                int64_t stepA, int64_t stepB, uint32_t key) {
+  const int64_t limitA = int64_t{pattern.Width} << FixedShift;
+  const int64_t limitB = int64_t{pattern.Height} << FixedShift;
+  // Each destination pixel is sampled at its centre.
+  const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
+  for (int64_t row = turn.BoxTop; row < turn.BoxBottom; ++row) {
+    const double offsetY = double(row) + 0.5 - turn.Y;
+    const int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
+    const int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
+    int64_t first = 0, last = turn.BoxRight - turn.BoxLeft;
+    KeepInside(a, stepA, limitA, first, last);
+    KeepInside(b, stepB, limitB, first, last);
+    if (first >= last) continue;
+    TurnedRow<Bytes, Keyed, How>(dest.Row(row) + (turn.BoxLeft + first) * Bytes, pattern,
+                                 a + first * stepA, b + first * stepB, stepA, stepB, last - first,
+                                 key);
+  }
+}
+
 template <int Bytes>
 struct RotatedDraw {
+  template <bool Keyed>
+  static void ForWalk(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
+                      int64_t stepA, int64_t stepB, uint32_t key) {
+    constexpr int64_t OnePixel = int64_t{1} << FixedShift;
+    if (stepB == 0 && stepA == OnePixel)
+      TurnedRows<Bytes, Keyed, Walk::Run>(dest, pattern, turn, stepA, stepB, key);
+    else if (stepB == 0)
+      TurnedRows<Bytes, Keyed, Walk::AlongRow>(dest, pattern, turn, stepA, stepB, key);
+    else if (stepA == 0)
+      TurnedRows<Bytes, Keyed, Walk::DownColumn>(dest, pattern, turn, stepA, stepB, key);
+    else
+      TurnedRows<Bytes, Keyed, Walk::Any>(dest, pattern, turn, stepA, stepB, key);
+  }
   static void Run(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
                   bool keyed, uint32_t key) {
-    const uint64_t limitA = uint64_t(pattern.Width) << FixedShift;
-    const uint64_t limitB = uint64_t(pattern.Height) << FixedShift;
     const int64_t stepA = ToFixed(turn.Cos * turn.ScaleA), stepB = ToFixed(-turn.Sin * turn.ScaleB);
-    // Each destination pixel is sampled at its centre.
-    const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
-    for (int64_t row = turn.BoxTop; row < turn.BoxBottom; ++row) {
-      const double offsetY = double(row) + 0.5 - turn.Y;
-      int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
-      int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
-      uint8_t* to = dest.Row(row) + turn.BoxLeft * Bytes;
-      for (int64_t column = turn.BoxLeft; column < turn.BoxRight; ++column, to += Bytes) {
-        // Negative positions wrap to huge unsigned values: one comparison tests both ends.
-        if (uint64_t(a) < limitA && uint64_t(b) < limitB) {
-          const uint32_t value =
-              PixelValue<Bytes>::Read(pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes);
-          if (!keyed || value != key) PixelValue<Bytes>::Write(to, value);
-        }
-        a += stepA;
-        b += stepB;
-      }
-    }
+    if (keyed)
+      ForWalk<true>(dest, pattern, turn, stepA, stepB, key);
+    else
+      ForWalk<false>(dest, pattern, turn, stepA, stepB, key);
   }
 };
 

@@ -30,10 +30,6 @@ void EraseOne(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-bool OverlapRect(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
-}
-
 TSprite::TSprite(TSpriteEngine* parent) : Parent(parent) { Parent->Add(this); }
 
 TSprite::~TSprite() { Parent->Remove(this); }
@@ -44,21 +40,63 @@ void TSprite::MarkDead() {
   Parent->DeadList.push_back(this);
 }
 
+void TSprite::BoxChanged() {
+  if (Listed) Parent->Grid.Touch(this);
+}
+
 int TSprite::CheckCollisions() {
   if (Dead) return 0;
   const TRect box = GetBounds();
+  return Parent->ExhaustiveCollisions ? ScanEveryChild(box) : ScanGridCandidates(box);
+}
+
+void TSprite::Visit(TSprite* other, const TRect& box, int& hits, bool& done) {
+  if (other == this) return;
+  if (!OverlapRect(other->GetBounds(), box)) return;
+  if (!HitTest(other) || !other->HitTest(this)) return;
+  ++hits;
+  Collided(other, done);
+  if (Dead) done = true;
+}
+
+int TSprite::ScanEveryChild(const TRect& box) {
   const std::vector<TSprite*>& children = Parent->ChildList;
   const std::size_t count = children.size();
   int hits = 0;
   bool done = false;
-  for (std::size_t i = 0; i < count && i < children.size() && !done; ++i) {
-    TSprite* other = children[i];
-    if (other == this) continue;
-    if (!OverlapRect(other->GetBounds(), box)) continue;
-    if (!HitTest(other) || !other->HitTest(this)) continue;
-    ++hits;
-    Collided(other, done);
-    if (Dead) done = true;
+  for (std::size_t i = 0; i < count && i < children.size() && !done; ++i)
+    Visit(children[i], box, hits, done);
+  return hits;
+}
+
+// Visits what the exhaustive scan would find overlapping, in the same order: the grid lists the
+// children overlapping the box in creation order, up to the count at the start (children only
+// append, so a creation number below the next one at the start is a position below the count).
+// Whenever a box changes or a sprite leaves during the scan, the rest is gathered anew after the
+// last candidate visited.
+int TSprite::ScanGridCandidates(const TRect& box) {
+  TSpriteEngine& engine = *Parent;
+  if (engine.ScanLists.size() <= engine.ScanDepth) engine.ScanLists.emplace_back();
+  std::vector<TGridCandidate>& candidates = engine.ScanLists[engine.ScanDepth];
+  struct DepthGuard {
+    std::size_t& Depth;
+    explicit DepthGuard(std::size_t& depth) : Depth(depth) { ++Depth; }
+    ~DepthGuard() { --Depth; }
+  } nested(engine.ScanDepth);
+
+  const uint64_t limit = engine.NextOrder;
+  uint64_t after = 0;
+  int hits = 0;
+  bool done = false;
+  while (!done) {
+    engine.Grid.Gather(engine.GridArena(), engine.ChildList, box, after, limit, candidates);
+    const uint64_t changes = engine.Grid.Changes();
+    for (const TGridCandidate& candidate : candidates) {
+      if (done || engine.Grid.Changes() != changes) break;
+      after = candidate.Order;
+      Visit(candidate.Sprite, box, hits, done);
+    }
+    if (engine.Grid.Changes() == changes) break;  // the candidates were good to the end
   }
   return hits;
 }
@@ -120,6 +158,7 @@ TSpriteEngine::~TSpriteEngine() { ClearSprites(); }
 
 void TSpriteEngine::Add(TSprite* sprite) {
   ChildList.push_back(sprite);
+  Grid.Join(sprite, NextOrder++);
   // Before the first entry of equal or greater Z: the newest of equal Z comes first.
   auto place = std::find_if(DrawOrder.begin(), DrawOrder.end(),
                             [&](const TSprite* listed) { return listed->Z >= sprite->Z; });
@@ -127,9 +166,19 @@ void TSpriteEngine::Add(TSprite* sprite) {
 }
 
 void TSpriteEngine::Remove(TSprite* sprite) {
-  EraseOne(ChildList, sprite);
-  EraseOne(DrawOrder, sprite);
+  // The dead pass and ClearSprites have taken their sprites out already.
+  if (sprite->Listed) {
+    EraseOne(ChildList, sprite);
+    EraseOne(DrawOrder, sprite);
+    Grid.Leave(sprite);
+    sprite->Listed = false;
+  }
   EraseOne(DeadList, sprite);
+}
+
+TRect TSpriteEngine::GridArena() const {
+  const bool surfaced = SurfaceRect.Right > SurfaceRect.Left && SurfaceRect.Bottom > SurfaceRect.Top;
+  return surfaced ? SurfaceRect : TRect{0, 0, 640, 480};
 }
 
 void TSpriteEngine::MoveAll(int moveCount) {
@@ -139,12 +188,16 @@ void TSpriteEngine::MoveAll(int moveCount) {
 
 void TSpriteEngine::RemoveDead() {
   if (DeadList.empty()) return;
-  // Take the dead out of the lists in one sweep, so each deletion finds nothing left to erase.
+  // Take the dead out of the lists in one sweep, so no deletion searches them again.
   std::vector<TSprite*> doomed;
   doomed.swap(DeadList);
   auto isDead = [](const TSprite* sprite) { return sprite->Deaded(); };
   std::erase_if(ChildList, isDead);
   std::erase_if(DrawOrder, isDead);
+  for (TSprite* sprite : doomed) {
+    Grid.Leave(sprite);
+    sprite->Listed = false;
+  }
   for (TSprite* sprite : doomed) delete sprite;
 }
 
@@ -163,6 +216,8 @@ void TSpriteEngine::ClearSprites() {
   doomed.swap(ChildList);
   DrawOrder.clear();
   DeadList.clear();
+  Grid.Clear();
+  for (TSprite* sprite : doomed) sprite->Listed = false;
   for (TSprite* sprite : doomed) delete sprite;
 }
 

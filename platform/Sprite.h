@@ -2,18 +2,16 @@
 // collision, dead and draw passes.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
+
+#include "platform/Rect.h"
+#include "platform/SpriteGrid.h"
 
 class TSpriteEngine;
 class TPictureCollectionItem;
 class TDirectDrawSurface;
 class TDXDraw;
-
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-// Rectangles overlap only when they share interior; touching edges do not count.
-bool OverlapRect(const TRect& a, const TRect& b);
 
 class TSprite {
  public:
@@ -23,8 +21,30 @@ class TSprite {
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
 
-  double X = 0, Y = 0;
-  int32_t Width = 0, Height = 0;
+  // A field of the box: reads and writes like its value; a write that changes it tells the
+  // collision grid, which files the sprite anew before the next scan.
+  template <typename T>
+  class TBoxField {
+   public:
+    TBoxField(TSprite* owner, T value) : Owner(owner), Value(value) {}
+    TBoxField(const TBoxField&) = delete;
+    TBoxField& operator=(const TBoxField& other) { return *this = other.Value; }
+    TBoxField& operator=(T value) {
+      if (!(value == Value)) {
+        Value = value;
+        Owner->BoxChanged();
+      }
+      return *this;
+    }
+    operator T() const { return Value; }
+
+   private:
+    TSprite* Owner;
+    T Value;
+  };
+
+  TBoxField<double> X{this, 0}, Y{this, 0};
+  TBoxField<int32_t> Width{this, 0}, Height{this, 0};
   int32_t Z = 0;
 
   TSpriteEngine* Engine() const { return Parent; }
@@ -37,12 +57,24 @@ class TSprite {
   virtual void Collided(TSprite* other, bool& done);
   virtual void Render();
   virtual void Advance(int moveCount);
+  // An override must derive the box from X, Y, Width and Height alone: the collision grid files
+  // a sprite anew only when one of them changes.
   virtual TRect GetBounds() const;
   virtual bool HitTest(TSprite* other);
 
  private:
+  friend class TSpriteEngine;
+  friend class TSpriteGrid;
   TSpriteEngine* Parent;
   bool Dead = false;
+  bool Listed = true;  // still in the engine's child and draw lists and in its grid
+  TGridSlot GridSlot;
+  void BoxChanged();
+  // The scan's two ways of visiting the candidates: every child, or those the grid hands out.
+  int ScanEveryChild(const TRect& box);
+  int ScanGridCandidates(const TRect& box);
+  // One candidate, the same for both: the box test, both hit tests and the callback.
+  void Visit(TSprite* other, const TRect& box, int& hits, bool& done);
 };
 
 class TImageSprite : public TSprite {
@@ -78,15 +110,26 @@ class TSpriteEngine {
   const std::vector<TSprite*>& DrawList() const { return DrawOrder; }
 
   // The surface drawn on and its rectangle; set by the display binding. DrawAll does nothing
-  // while Surface is null.
+  // while Surface is null. The collision grid lies over the surface rectangle (640 x 480 while
+  // there is none).
   TDirectDrawSurface* Surface = nullptr;
   TRect SurfaceRect;
+
+  // Collision scans visit every child instead of asking the grid. Only the tests that prove the
+  // two ways give the same pairs, and the benchmarks that compare them, set it.
+  bool ExhaustiveCollisions = false;
 
  private:
   friend class TSprite;
   std::vector<TSprite*> ChildList, DrawOrder, DeadList;
+  TSpriteGrid Grid;
+  uint64_t NextOrder = 1;  // creation number of the next sprite
+  // One candidate list per scan in progress: a Collided may run another sprite's scan.
+  std::deque<std::vector<TGridCandidate>> ScanLists;
+  std::size_t ScanDepth = 0;
   void Add(TSprite* sprite);
   void Remove(TSprite* sprite);
+  TRect GridArena() const;
 };
 
 // The form's sprite-engine component, bound to the display's back surface.

@@ -120,3 +120,10 @@ class TGameForm : public TDXForm {
 };
 
 extern TGameForm* GameForm;
+
+// Player two's keys and the flags they hold while down (shell/Keys.cpp).
+struct TFlagKey {
+  uint16_t Key;
+  bool TGameForm::*Flag;
+};
+extern const std::array<TFlagKey, 5> PlayerTwoKeys;

@@ -148,14 +148,20 @@ THeadless::THeadless() {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   Application.ShowError = [this](const std::string& text) { Errors.push_back(text); };
   Application.Initialize();
-  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Input.FrameKeyboard()); });
+  Pads.Rumble = [this](int player, int32_t, const TGamepads::TPulse& pulse) {
+    Rumbles[static_cast<std::size_t>(player - 1)].push_back(pulse.DurationMs);
+  };
+  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Pads.Keyboard()); });
   if (!Form) return;
   Input.Attach(*Form, *Form->DXTimer);
   Application.Guard([this] { Form->FormCreate(Form.get()); });
+  Sound.Record = true;
+  Sound.LoadOptions();
 }
 
 THeadless::~THeadless() {
   Form.reset();
+  Application.Gamepads.CloseAll();
   Application.ShowError = nullptr;
 }
 
@@ -194,6 +200,10 @@ void THeadless::Click(int x, int y) {
   if (Form) Application.Guard([&] { Input.Click(x, y); });
 }
 
+void THeadless::PumpPads() {
+  if (Form) Application.Guard([this] { Application.Gamepads.Pump(Input); });
+}
+
 void THeadless::Focus(bool gained) {
   Keys.Active = gained;
   if (Form) Application.Guard([&] { Input.Focus(gained); });
@@ -202,6 +212,16 @@ void THeadless::Focus(bool gained) {
 std::string THeadless::Print(const std::string& name) const {
   if (!Form) throw std::runtime_error("the game did not start");
   if (name.rfind("Net.", 0) == 0) return NetField(Net, name);
+  for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
+    const std::string pad = "Pad" + std::to_string(player) + ".";
+    if (name == pad + "Connected") return Text(Pads.Connected(player));
+    if (name == pad + "Rumbles") {
+      std::string durations;
+      for (uint32_t ms : Rumbles[static_cast<std::size_t>(player - 1)])
+        durations += (durations.empty() ? "" : " ") + std::to_string(ms);
+      return durations;
+    }
+  }
   if (auto scalar = ScalarFields().find(name); scalar != ScalarFields().end())
     return scalar->second(*Form);
   const auto open = name.find('[');
@@ -257,6 +277,13 @@ std::vector<std::string> THeadless::SpriteLines() const {
     add("Dead", Text(sprite->Deaded()));
     lines.push_back(line);
   }
+  return lines;
+}
+
+std::vector<std::string> THeadless::SoundLines() {
+  std::vector<std::string> lines;
+  for (const TSoundStart& start : Sound.TakeStarts())
+    lines.push_back(std::string("SOUND ") + Sounds[start.Sound].Name + " " + std::to_string(start.Pan));
   return lines;
 }
 

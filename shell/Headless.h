@@ -1,15 +1,19 @@
 // The game without a screen: the real form under SDL's offscreen driver, with its own clock and
 // injected keys. The script driver and the end-to-end tests run on it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "input/InputHub.h"
+#include "pads/Gamepads.h"
 #include "platform/Clock.h"
 #include "platform/DXInput.h"
 #include "platform/KeyCodes.h"
+#include "platform/VirtualPads.h"
+#include "sound/SoundBoard.h"
 
 class TGameForm;
 class TNetSession;
@@ -27,6 +31,14 @@ class THeadless {
   THeldKeys Keys;
   // Every event reaches the form through the hub, as in the window.
   TInputHub Input{Clock, Keys};
+  // Sounds are recorded for the script driver's `sounds`; no device is opened.
+  TSoundBoard Sound{Input};
+  TGamepads Pads{Input};
+  // Pads plugged in through SDL's virtual joysticks; PumpPads brings their events to the hub
+  // as the message loop would. The rumble each player's pad was asked for, in ms, is recorded.
+  TVirtualPads VirtualPads;
+  void PumpPads();
+  std::array<std::vector<uint32_t>, TGamepads::PlayerCount> Rumbles;
   std::unique_ptr<TGameForm> Form;
   // Every text the error box would have shown, in order.
   std::vector<std::string> Errors;
@@ -47,10 +59,13 @@ class THeadless {
   void Click(int x, int y);
   void Focus(bool gained);
   // A field of the form by its name ("GameFrame", "LeaderX[2]", "XWingParams.MaxSpeed",
-  // "DXTimer.Interval" ...); strings as they stand, booleans as 0 or 1. Raises on an unknown name.
+  // "DXTimer.Interval", "Pad1.Connected", "Pad2.Rumbles" ...); strings as they stand, booleans as
+  // 0 or 1. Raises on an unknown name.
   std::string Print(const std::string& name) const;
   // One line per sprite in the engine's child order.
   std::vector<std::string> SpriteLines() const;
+  // One line "SOUND NAME PAN" per sound started since the previous call.
+  std::vector<std::string> SoundLines();
   // The back surface as a BMP file; false when there is none or it cannot be written.
   bool Shot(const std::string& path) const;
 

@@ -1,18 +1,13 @@
 // The form's key handlers: player two's flags and the control keys, and the display switches.
 #include "shell/GameForm.h"
 
-namespace {
-
-// Player two's keys and the flags they hold while down.
-struct FlagKey {
-  uint16_t Key;
-  bool TGameForm::*Flag;
-};
-constexpr FlagKey PlayerTwoKeys[] = {
+const std::array<TFlagKey, 5> PlayerTwoKeys = {{
     {'W', &TGameForm::P2Accelerate}, {'S', &TGameForm::P2Brake},
     {'A', &TGameForm::P2TurnLeft},   {'D', &TGameForm::P2TurnRight},
     {'Q', &TGameForm::P2Fire},
-};
+}};
+
+namespace {
 
 constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3;
 
@@ -22,7 +17,7 @@ constexpr int ConsoleSideMargin = 44; // pixels the box is narrower than the dis
 }  // namespace
 
 void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
-  for (const FlagKey& entry : PlayerTwoKeys)
+  for (const TFlagKey& entry : PlayerTwoKeys)
     if (key == entry.Key) this->*entry.Flag = true;
 
   switch (key) {
@@ -58,13 +53,13 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {
-  for (const FlagKey& entry : PlayerTwoKeys)
+  for (const TFlagKey& entry : PlayerTwoKeys)
     if (key == entry.Key) this->*entry.Flag = false;
 }
 
 void TGameForm::FormDeactivate() {
   // A key released in another window never sends its key-up here; don't leave a ship steering.
-  for (const FlagKey& entry : PlayerTwoKeys) this->*entry.Flag = false;
+  for (const TFlagKey& entry : PlayerTwoKeys) this->*entry.Flag = false;
 }
 
 void TGameForm::SwitchFullScreen() {

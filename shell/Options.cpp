@@ -53,6 +53,8 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
       {"--delay", TTakes::Value, "N", "network input delay in frames, 1 to 30 (3 unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = NetValue(ParseDelay, value); }},
+      {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
+       [](TOptions& o, const std::string&) { o.Home = true; }},
   };
   return rows;
 }

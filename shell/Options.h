@@ -13,6 +13,7 @@ struct TOptions {
   // means the login name.
   bool Networked = false;
   TNetOptions Network;
+  bool Home = false;  // play in the player's own folder instead of the working directory
 };
 
 // An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.

@@ -17,6 +17,7 @@
 #include "platform/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
+#include "shell/PadScript.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ const std::map<std::string, Command>& Commands() {
        }},
       {"sprites", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SpriteLines()) out << line << "\n";
+       }},
+      {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
+         for (const std::string& line : game.SoundLines()) out << line << "\n";
+       }},
+      {"pad", [](THeadless& game, const std::string& a, std::ostream&) {
+         try {
+           RunPadCommand(game, a);
+         } catch (const std::runtime_error& error) {
+           throw ScriptError(error.what());
+         }
        }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");

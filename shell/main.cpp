@@ -2,13 +2,18 @@
 // loop until it closes.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
+#include "audio/Mixer.h"
 #include "input/InputHub.h"
 #include "net/Session.h"
+#include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "shell/Options.h"
+#include "shell/UserFolder.h"
+#include "sound/SoundBoard.h"
 
 int main(int argc, char** argv) {
   TOptions options;
@@ -26,6 +31,15 @@ int main(int argc, char** argv) {
     std::printf("vantor %s\n", VersionText());
     return 0;
   }
+  if (options.Home) {
+    // The game reads and writes its settings files in the working directory.
+    try {
+      std::filesystem::current_path(PrepareUserFolder());
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "vantor: %s\n", error.what());
+      return 1;
+    }
+  }
 
   try {
     Application.Initialize();
@@ -36,11 +50,16 @@ int main(int argc, char** argv) {
   TSystemClock clock;
   TSdlKeyboard keyboard;
   TInputHub input(clock, keyboard);
+  TGamepads pads(input);
+  pads.Rumble = [](int, int32_t device, const TGamepads::TPulse& pulse) {
+    Application.Gamepads.Rumble(device, pulse.Strength, pulse.DurationMs);
+  };
 
   std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), input.FrameKeyboard()); });
+  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pads.Keyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
   input.Attach(*form, *form->DXTimer);
+  TSoundBoard sound(input);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
   // A network game that cannot start says why and leaves the game to play alone.
@@ -50,6 +69,10 @@ int main(int argc, char** argv) {
     Application.Guard([&] { session = std::make_unique<TNetSession>(*form, input, keyboard, options.Network); });
     if (session) Application.OnIdle = [&session] { session->Service(); };
   }
+  sound.LoadOptions();
+  const std::unique_ptr<TMixer> mixer = TMixer::Open();
+  if (mixer) sound.SetOutput(mixer.get());
+  else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   Application.OnIdle = nullptr;
   return 0;

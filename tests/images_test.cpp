@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -616,6 +617,56 @@ TEST(DrawImageRotated, ClipsAtTheSurfaceEdgesAndSurvivesWildArguments) {
   }
   DrawImageRotated(mies, display.Back(), 320, 240, 100, 100, 0, 0.5, 0.5, INT32_MIN);
   SUCCEED();
+}
+
+// Every pixel of the outline against the mapping worked out in floating point: a pixel whose
+// centre maps inside the picture shows the picture pixel there, one that maps outside is left
+// alone. Each picture pixel has its own colour, so a wrong sample shows. Pixels whose source lies
+// within a hair of a pattern pixel's edge could go either way and are skipped.
+TEST(DrawImageRotated, DrawsExactlyThePixelsWhoseCentresMapInsideThePicture) {
+  Display display;
+  display.Open(32);
+  const int pictureWidth = 40, pictureHeight = 30;
+  const auto colourAt = [](int a, int b) {
+    return TColor{static_cast<uint8_t>(a * 6), static_cast<uint8_t>(b * 8), 77};
+  };
+  TPictureCollectionItem& grid = display.AddPicture("grid", pictureWidth, pictureHeight, colourAt, false, clBlack);
+  const TColor paper{1, 2, 3};
+  const struct {
+    int X, Y, Width, Height;
+    double RatioX, RatioY;
+  } draws[] = {{320, 240, 40, 30, 0.5, 0.5},  {321, 239, 23, 57, 0.5, 0.5}, {200, 200, 120, 90, 0.5, 0.5},
+               {5, 470, 80, 80, 0.5, 0.5},    {635, 3, 61, 33, 0.5, 0.5},   {300, 250, 40, 30, 0.2, 0.9}};
+  constexpr double Hair = 0.01;  // pattern pixels
+  const auto clearOfEdges = [](double position) {
+    const double fraction = position - std::floor(position);
+    return fraction > Hair && fraction < 1 - Hair;
+  };
+  for (const auto& draw : draws) {
+    for (int angle = 0; angle < 256; angle += 11) {
+      SCOPED_TRACE(std::to_string(draw.Width) + "x" + std::to_string(draw.Height) + " at " +
+                   std::to_string(draw.X) + "," + std::to_string(draw.Y) + " angle " + std::to_string(angle));
+      display.Paint(paper);
+      DrawImageRotated(&grid, display.Back(), draw.X, draw.Y, draw.Width, draw.Height, 0, draw.RatioX,
+                       draw.RatioY, angle);
+      const double theta = angle * 2 * std::numbers::pi / 256;
+      const double cosine = std::cos(theta), sine = std::sin(theta);
+      const double scaleA = double(pictureWidth) / draw.Width, scaleB = double(pictureHeight) / draw.Height;
+      int drawn = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const double u = x + 0.5 - draw.X, v = y + 0.5 - draw.Y;
+          const double a = (u * cosine + v * sine + draw.RatioX * draw.Width) * scaleA;
+          const double b = (v * cosine - u * sine + draw.RatioY * draw.Height) * scaleB;
+          if (!clearOfEdges(a) || !clearOfEdges(b)) continue;
+          const bool inside = a > 0 && b > 0 && a < pictureWidth && b < pictureHeight;
+          const TColor expected = inside ? colourAt(int(a), int(b)) : paper;
+          ASSERT_EQ(display.At(x, y), expected) << x << "," << y << " maps to " << a << "," << b;
+          drawn += inside;
+        }
+      EXPECT_GT(drawn, 0);
+    }
+  }
 }
 
 TEST(DrawImageRotated, GreenShotIsASolidGreenBarAtEveryDepth) {

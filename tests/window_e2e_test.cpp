@@ -1,5 +1,6 @@
 // The real game in a real X window (Xvfb), driven by real key presses from xdotool and checked
-// from screenshots: the menu, its cursor, starting a round, both players flying and firing.
+// from screenshots: the menu, its cursor, starting a round, both players flying and firing; and
+// what it plays, through SDL's disk audio driver.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -101,12 +104,23 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
 
   // The menu samples the keys ten times a second: a short tap may be missed or seen twice, so each
   // press is repeated until the selection moves, and may move one or two entries.
-  auto press = [this](const std::string& key) {
-    const int before = BrightestEntry(Shot());
+  // The glow takes a few menu frames to follow the selection, and a loaded machine runs them late,
+  // so the brightest entry is read once two pictures half a second apart agree.
+  auto settled = [this] {
+    int last = BrightestEntry(Shot());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::this_thread::sleep_for(500ms);
+      const int now = BrightestEntry(Shot());
+      if (now == last) return now;
+      last = now;
+    }
+    return last;
+  };
+  auto press = [this, &settled](const std::string& key) {
+    const int before = settled();
     for (int attempt = 0; attempt < 6; ++attempt) {
       Hold(key, 80ms);
-      std::this_thread::sleep_for(500ms);
-      const int after = BrightestEntry(Shot());
+      const int after = settled();
       if (after != before) return (after - before + 4) % 4;
     }
     return 0;
@@ -115,8 +129,8 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_TRUE(down == 1 || down == 2) << "Down moves the selection down, by " << down;
   const int up = press("Up");
   EXPECT_TRUE(up == 3 || up == 2) << "Up moves the selection up, by " << 4 - up;
-  for (int attempt = 0; attempt < 6 && BrightestEntry(Shot()) != 0; ++attempt) press("Up");
-  ASSERT_EQ(BrightestEntry(Shot()), 0) << "back on the first entry, wrapping round";
+  for (int attempt = 0; attempt < 6 && settled() != 0; ++attempt) press("Up");
+  ASSERT_EQ(settled(), 0) << "back on the first entry, wrapping round";
 
   Hold("Return", 150ms);
   std::this_thread::sleep_for(500ms);
@@ -162,6 +176,54 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   Picture second = Shot();
   EXPECT_LT(second.Count(100, 100, 150, 150, ShipGrey), moved.Count(100, 100, 150, 150, ShipGrey) / 4)
       << "player two left the start";
+}
+
+// The game with SDL's disk audio driver, which writes what it plays into a file as it goes.
+class WindowGameSound : public WindowGame {
+ protected:
+  void SetUp() override {
+    AudioFile = Folder.Path / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", AudioFile.c_str(), 1);
+    WindowGame::SetUp();
+  }
+  void TearDown() override {
+    WindowGame::TearDown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  std::size_t Written() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(AudioFile, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+  }
+  // Whether any sample written from byte `from` on is not silent.
+  bool SoundSince(std::size_t from) const {
+    std::ifstream file(AudioFile, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(from));
+    const std::string bytes(std::istreambuf_iterator<char>(file), {});
+    return bytes.find_first_not_of('\0') != std::string::npos;
+  }
+  std::filesystem::path AudioFile;
+};
+
+TEST_F(WindowGameSound, SilentMenuSoundsOnAMoveAndNotAfterF5) {
+  std::this_thread::sleep_for(1s);
+  const std::size_t idle = Written();
+  EXPECT_GT(idle, 44100u * 4 / 2) << "half a second of audio or more";
+  EXPECT_FALSE(SoundSince(0)) << "the idle menu is silent";
+
+  Hold("Down", 150ms);
+  std::this_thread::sleep_for(600ms);
+  EXPECT_TRUE(SoundSince(idle)) << "the menu's move sounds";
+
+  Hold("F5", 150ms);
+  std::this_thread::sleep_for(300ms);
+  const std::size_t off = Written();
+  Hold("Down", 150ms);
+  std::this_thread::sleep_for(600ms);
+  EXPECT_GT(Written(), off);
+  EXPECT_FALSE(SoundSince(off)) << "F5 turned the sound off";
+  EXPECT_EQ(Folder.Read("options.txt"), "sound off\r\nvolume 100\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "assets/art/Painter.h"
 
 Canvas DrawPlayerShip();
+// The player ship over whatever the canvas holds, 100 x 100 art units.
+void PaintPlayerShip(Canvas& canvas);
 Canvas DrawEnemyFighter();
 Canvas DrawEnemyDefender();
 Canvas DrawAsteroid();
@@ -30,3 +32,12 @@ Canvas DrawMenuWord(const std::string& fontPath, const std::string& text, int po
                     int height, LetterStyle style);
 // Pictures stacked top to bottom, all of the same width.
 Canvas Stack(const std::vector<Canvas>& parts);
+
+// A picture of 8-bit red, green, blue and opacity, row by row.
+struct RgbaPicture {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Bytes;
+};
+// The game's icon, size x size pixels.
+RgbaPicture DrawIcon(int size);
+void SavePng(const RgbaPicture& picture, const std::string& path);

@@ -1,5 +1,6 @@
 // Draws the game's thirteen pictures and writes them as BMP files into a folder (the build embeds
-// assets/pictures/*.bmp). Run: vantor-art <folder> <script font file>, or build the target
+// assets/pictures/*.bmp), and the icons as PNG files into another (installed for the desktop).
+// Run: vantor-art <picture folder> <icon folder> <script font file>, or build the target
 // vantor-pictures, which writes into the source tree.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -105,11 +106,18 @@ void DrawAll(const std::string& folder, const std::string& fontPath) {
     SaveTrueColour(words[i], false, at(entries[i].Stem));
 }
 
+// The sizes desktops look for in the icon theme.
+constexpr int IconSizes[] = {32, 48, 64, 128, 256};
+
+void DrawIcons(const std::string& folder) {
+  for (const int size : IconSizes) SavePng(DrawIcon(size), folder + "/vantor-" + std::to_string(size) + ".png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <picture folder> <script font file>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <picture folder> <icon folder> <script font file>\n", argv[0]);
     return 2;
   }
   if (TTF_Init() != 0) {
@@ -117,7 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    DrawAll(argv[1], argv[2]);
+    DrawAll(argv[1], argv[3]);
+    DrawIcons(argv[2]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     TTF_Quit();

@@ -152,8 +152,10 @@ void Canvas::Fill(const Shape& shape, const Shade& shade, float opacity) {
       int inside = 0;
       for (int sy = 0; sy < Samples; ++sy) {
         for (int sx = 0; sx < Samples; ++sx) {
-          const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples;
-          const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples;
+          const float px = Origin.X + (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples) /
+                                          PixelsPerUnit;
+          const float py = Origin.Y + (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples) /
+                                          PixelsPerUnit;
           if (!shape(px, py)) continue;
           const Rgb colour = shade(px, py);
           sum = {sum.R + colour.R, sum.G + colour.G, sum.B + colour.B};
@@ -167,19 +169,3 @@ void Canvas::Fill(const Shape& shape, const Shade& shade, float opacity) {
   }
 }
 
-void Canvas::FillHard(const Shape& shape, const Shade& shade) {
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) {
-      int inside = 0;
-      for (int sy = 0; sy < Samples; ++sy) {
-        for (int sx = 0; sx < Samples; ++sx) {
-          inside += shape(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples,
-                          static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples);
-        }
-      }
-      if (inside * 2 >= Samples * Samples) {
-        At(x, y) = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      }
-    }
-  }
-}

@@ -52,15 +52,17 @@ class Canvas {
  public:
   Canvas(int width, int height, Rgb background = {});
   int Width, Height;
+  // Shapes and shades are given in art units: the pixel (i, j) covers art units from
+  // Origin + (i, j) / PixelsPerUnit. The pictures use one pixel per unit; the icons draw the same
+  // art larger, and may move and scale it between fills.
+  Point Origin{0, 0};
+  float PixelsPerUnit = 1;
   std::vector<Rgb> Pixels;
   // Covers the shape with the shade, blended by coverage and opacity.
   void Fill(const Shape& shape, const Shade& shade, float opacity = 1);
   void Fill(const Shape& shape, Rgb colour, float opacity = 1) {
     Fill(shape, Flat(colour), opacity);
   }
-  // Covers the shape with the shade where at least half of a pixel is inside: hard edges, for
-  // pictures whose key colour must never mix into the art.
-  void FillHard(const Shape& shape, const Shade& shade);
   Rgb& At(int x, int y) { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
   const Rgb& At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
 };

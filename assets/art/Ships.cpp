@@ -36,8 +36,7 @@ void Canopy(Canvas& canvas, Point centre, float radiusX, float radiusY, Rgb glas
 
 }  // namespace
 
-Canvas DrawPlayerShip() {
-  Canvas canvas(100, 100);
+void PaintPlayerShip(Canvas& canvas) {
   // Engine flames first: the nacelles cover their upper half.
   for (const float side : {-1.0f, 1.0f}) {
     Exhaust(canvas, {Middle + side * 9, 93}, 3.4f, 5.5f, {236, 96, 28}, {255, 236, 150});
@@ -101,6 +100,11 @@ Canvas DrawPlayerShip() {
   }
 
   Canopy(canvas, {Middle, 32}, 3.6f, 8.5f, GlassBlue, GlassLight);
+}
+
+Canvas DrawPlayerShip() {
+  Canvas canvas(100, 100);
+  PaintPlayerShip(canvas);
   return canvas;
 }
 

@@ -1,0 +1,172 @@
+// The game's side of the gamepads: seats, held controls, player one's states, player two's flags.
+#include "pads/Gamepads.h"
+
+#include <utility>
+
+#include "shell/GameForm.h"
+
+static_assert(PlayerTwoKeys.size() <= 8, "TGamepads::PlayerTwoKeysDown holds a bit per key");
+
+namespace {
+
+// What each action does for either player; Confirm has no flag of player two's.
+struct TActionTarget {
+  TPadAction Action;
+  TInputState PlayerOneState;
+  bool TGameForm::*PlayerTwoFlag;
+};
+constexpr TActionTarget Targets[] = {
+    {TPadAction::Left, InputLeft, &TGameForm::P2TurnLeft},
+    {TPadAction::Right, InputRight, &TGameForm::P2TurnRight},
+    {TPadAction::Up, InputUp, &TGameForm::P2Accelerate},
+    {TPadAction::Down, InputDown, &TGameForm::P2Brake},
+    {TPadAction::Fire, InputButton1, &TGameForm::P2Fire},
+    {TPadAction::Confirm, InputButton2, nullptr},
+};
+// Back is Escape for both players: the main menu.
+constexpr auto BackAction = static_cast<std::size_t>(TPadAction::Back);
+constexpr std::size_t PlayerOneSeat = 0, PlayerTwoSeat = 1;
+
+constexpr int32_t MessageLife = 200;  // frames
+constexpr std::size_t LongestName = 40;  // bytes
+
+// A short pulse for a hit, a longer, stronger one for a lost ship.
+constexpr std::pair<TGameEvent, TGamepads::TPulse> Pulses[] = {
+    {TGameEvent::Hit, {0x6000, 150}},
+    {TGameEvent::ShipLost, {0xFFFF, 600}},
+};
+
+bool Test(const TPadActions& actions, TPadAction action) {
+  return actions.test(static_cast<std::size_t>(action));
+}
+
+}  // namespace
+
+std::string PadDisplayName(const std::string& name) {
+  std::string shown = name.substr(0, LongestName);
+  // Don't cut a character in two: drop a UTF-8 sequence the cut left incomplete.
+  if (name.size() > LongestName) {
+    std::size_t lead = shown.size();
+    while (lead > 0 && (static_cast<unsigned char>(shown[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const auto first = static_cast<unsigned char>(shown[lead - 1]);
+      const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+      if (shown.size() - (lead - 1) < length) shown.resize(lead - 1);
+    }
+  }
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown.empty() ? "unnamed pad" : shown;
+}
+
+TGamepads::TGamepads(TInputHub& hub) : Hub(hub), FormKeyboard(hub.FrameKeyboard(), PlayerOneStates) {
+  Hub.OnPad = [this](const TPadEvent& event) { Pad(event); };
+  Hub.Taps.push_back([this](const TInputEvent& event) { Delivered(event); });
+  AddGameEventListener(this);
+}
+
+TGamepads::~TGamepads() {
+  RemoveGameEventListener(this);
+  Hub.OnPad = nullptr;
+}
+
+bool TGamepads::Connected(int player) const {
+  return player >= 1 && player <= PlayerCount && Seats[static_cast<std::size_t>(player - 1)].Taken;
+}
+
+TGamepads::TSeat* TGamepads::SeatOf(int32_t device) {
+  for (TSeat& seat : Seats)
+    if (seat.Taken && seat.Device == device) return &seat;
+  return nullptr;
+}
+
+void TGamepads::Pad(const TPadEvent& event) {
+  TSeat* seat = SeatOf(event.Device);
+  switch (event.Kind) {
+    case TPadEvent::Connected: {
+      if (seat) return;
+      // The first free player takes it; a pad beyond two plays nobody.
+      for (std::size_t free = 0; free < Seats.size(); ++free) {
+        if (Seats[free].Taken) continue;
+        Seats[free] = TSeat{true, event.Device, {}, {}};
+        if (GameForm)
+          GameForm->AddMessage("Gamepad " + std::to_string(free + 1) + ": " + PadDisplayName(event.Name) +
+                                   " connected", MessageLife);
+        return;
+      }
+      return;
+    }
+    case TPadEvent::Disconnected: {
+      if (!seat) return;
+      const auto index = static_cast<std::size_t>(seat - Seats.data());
+      seat->Controls = {};
+      Press(index, {});
+      seat->Taken = false;
+      if (GameForm) GameForm->AddMessage("Gamepad " + std::to_string(index + 1) + " disconnected", MessageLife);
+      return;
+    }
+    case TPadEvent::Button:
+      if (!seat || event.Control >= PadButtonCount) return;
+      seat->Controls.Buttons.set(event.Control, event.Value != 0);
+      break;
+    case TPadEvent::Axis:
+      if (!seat || event.Control >= PadAxisCount) return;
+      seat->Controls.Axes[event.Control] = event.Value;
+      break;
+    default:
+      return;  // a kind no device sends (a damaged journal)
+  }
+  Press(static_cast<std::size_t>(seat - Seats.data()), PadActions(seat->Controls));
+}
+
+void TGamepads::Press(std::size_t seat, TPadActions actions) {
+  const TPadActions before = Seats[seat].Actions;
+  Seats[seat].Actions = actions;
+  if (seat == PlayerOneSeat) {
+    for (const TActionTarget& target : Targets)
+      PlayerOneStates.set(target.PlayerOneState, Test(actions, target.Action));
+  } else if (GameForm) {
+    for (const TActionTarget& target : Targets) {
+      if (!target.PlayerTwoFlag || Test(actions, target.Action) == Test(before, target.Action)) continue;
+      // Released on the pad, the flag stays on while one of its keys is down.
+      bool keyDown = false;
+      for (std::size_t key = 0; key < PlayerTwoKeys.size(); ++key)
+        if (PlayerTwoKeys[key].Flag == target.PlayerTwoFlag && PlayerTwoKeysDown.test(key)) keyDown = true;
+      GameForm->*target.PlayerTwoFlag = Test(actions, target.Action) || keyDown;
+    }
+  }
+  if (actions.test(BackAction) && !before.test(BackAction) && GameForm) GameForm->ShowMainMenu();
+}
+
+void TGamepads::Delivered(const TInputEvent& event) {
+  switch (event.Kind) {
+    case TInputEvent::KeyDown:
+    case TInputEvent::KeyUp:
+      for (std::size_t key = 0; key < PlayerTwoKeys.size(); ++key)
+        if (event.Key == PlayerTwoKeys[key].Key) PlayerTwoKeysDown.set(key, event.Kind == TInputEvent::KeyDown);
+      if (event.Kind == TInputEvent::KeyUp) ReassertPlayerTwo();
+      break;
+    case TInputEvent::Focus:
+      // The form lets go of the keys on focus loss, as their key-ups go elsewhere. A pad keeps
+      // reporting its releases (SDL passes them on in the background), so what it holds stays.
+      if (event.X == 0) {
+        PlayerTwoKeysDown.reset();
+        ReassertPlayerTwo();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TGamepads::ReassertPlayerTwo() {
+  if (!GameForm) return;
+  for (const TActionTarget& target : Targets)
+    if (target.PlayerTwoFlag && Test(Seats[PlayerTwoSeat].Actions, target.Action)) GameForm->*target.PlayerTwoFlag = true;
+}
+
+void TGamepads::GameEvent(const TGameEventInfo& info) {
+  if (!Connected(info.Player) || !Rumble) return;
+  for (const auto& [event, pulse] : Pulses)
+    if (info.Event == event) Rumble(info.Player, Seats[static_cast<std::size_t>(info.Player - 1)].Device, pulse);
+}

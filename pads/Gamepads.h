@@ -1,0 +1,66 @@
+// The game's side of the gamepads: which pad plays which player, what each one holds, and what
+// that does to the game (player one's input states, player two's flags, Back as Escape, the
+// messages, rumble). It follows only delivered pad, key and focus events, so a replayed journal
+// does exactly what the live game did.
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "input/InputHub.h"
+#include "pads/PadKeyboard.h"
+#include "pads/PadLayout.h"
+#include "shell/GameEvents.h"
+
+class TGamepads : private TGameEventListener {
+ public:
+  static constexpr int PlayerCount = 2;
+  // Takes the hub's pad events and taps its delivered keys and focus changes; the hub must
+  // outlive it. Acts on the form through GameForm while there is one.
+  explicit TGamepads(TInputHub& hub);
+  ~TGamepads() override;
+  TGamepads(const TGamepads&) = delete;
+  TGamepads& operator=(const TGamepads&) = delete;
+
+  // What the form is built with: the hub's frame keyboard plus player one's pad.
+  const TKeyboard& Keyboard() const { return FormKeyboard; }
+  // Whether player 1 or 2 has a pad.
+  bool Connected(int player) const;
+
+  struct TPulse {
+    uint16_t Strength;  // of 65535
+    uint32_t DurationMs;
+  };
+  // Asked of the pad of a player whose ship is hit or lost: the window passes it to SDL, the
+  // headless game records it. Must not raise.
+  std::function<void(int player, int32_t device, const TPulse& pulse)> Rumble;
+
+ private:
+  struct TSeat {
+    bool Taken = false;
+    int32_t Device = 0;
+    TPadControls Controls;
+    TPadActions Actions;
+  };
+  TInputHub& Hub;
+  std::array<TSeat, PlayerCount> Seats;
+  // The input states player one's pad holds, which the form's keyboard reports as keys.
+  std::bitset<InputStateCount> PlayerOneStates;
+  // Which of player two's keys are down, by their place in PlayerTwoKeys.
+  std::bitset<8> PlayerTwoKeysDown;
+  TPadKeyboard FormKeyboard;
+
+  void Pad(const TPadEvent& event);
+  void Delivered(const TInputEvent& event);
+  void GameEvent(const TGameEventInfo& info) override;
+  TSeat* SeatOf(int32_t device);
+  // The seat's pad now presses `actions`: the game follows the difference.
+  void Press(std::size_t seat, TPadActions actions);
+  // Player two's flags that the pad holds go back on after a key or the focus cleared them.
+  void ReassertPlayerTwo();
+};
+
+// A controller's name as the message log shows it: bounded, without control characters.
+std::string PadDisplayName(const std::string& name);

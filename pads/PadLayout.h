@@ -1,0 +1,22 @@
+// The pad layout both players share: which buttons and axis directions press which action.
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "platform/PadControls.h"
+
+enum class TPadAction : uint8_t { Left, Right, Up, Down, Fire, Confirm, Back };
+constexpr int PadActionCount = 7;
+using TPadActions = std::bitset<PadActionCount>;
+
+// A stick or trigger presses its action beyond about a quarter of its range.
+constexpr int16_t PadDeadZone = 8192;
+
+// What a pad holds, as its events last reported it, in SDL's numbering.
+struct TPadControls {
+  std::bitset<PadButtonCount> Buttons;
+  std::array<int16_t, PadAxisCount> Axes{};
+};
+
+TPadActions PadActions(const TPadControls& controls);

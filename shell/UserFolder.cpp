@@ -1,0 +1,99 @@
+// The player's own folder for `vantor --home` (see UserFolder.h).
+#include "shell/UserFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Relative to the executable's folder: the installed layout first, then the build folder's copy
+// (both made by dist/CMakeLists.txt).
+constexpr const char* DeliveredPlaces[] = {"../share/vantor", "share/vantor"};
+
+bool AbsoluteFolder(const char* value) { return value != nullptr && value[0] == '/'; }
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+bool HoldsAll(const fs::path& folder) {
+  std::error_code ignored;
+  return std::all_of(DeliveredSettingsFiles.begin(), DeliveredSettingsFiles.end(),
+                     [&](const char* name) { return fs::is_regular_file(folder / name, ignored); });
+}
+
+// A name that is taken, even by a broken link, counts as present: it is never replaced.
+bool Present(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+bool LacksAny(const fs::path& folder) {
+  return std::any_of(DeliveredSettingsFiles.begin(), DeliveredSettingsFiles.end(),
+                     [&](const char* name) { return !Present(folder / name); });
+}
+
+// Copies under a temporary name, then links it into place: the link fails rather than replace a
+// file that appeared meanwhile, and a half-copied file never carries the real name. Returns false
+// when the file appeared meanwhile.
+bool CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
+  fs::path partial = to;
+  partial += ".part";
+  std::error_code error;
+  fs::remove(partial, error);
+  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw EUserFolderError("cannot copy " + Quoted(from) + " to " + Quoted(to) + ": " + error.message());
+  }
+  fs::create_hard_link(partial, to, error);
+  std::error_code ignored;
+  fs::remove(partial, ignored);
+  if (error == std::errc::file_exists) return false;
+  if (error) throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
+  return true;
+}
+
+}  // namespace
+
+fs::path UserFolderPath(const char* xdgDataHome, const char* home) {
+  if (AbsoluteFolder(xdgDataHome)) return fs::path(xdgDataHome) / "vantor";
+  if (AbsoluteFolder(home)) return fs::path(home) / ".local/share/vantor";
+  throw EUserFolderError("cannot find the player's folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
+}
+
+fs::path DeliveredFolder(const fs::path& executable) {
+  std::string looked;
+  for (const char* place : DeliveredPlaces) {
+    const fs::path candidate = (executable.parent_path() / place).lexically_normal();
+    if (HoldsAll(candidate)) return candidate;
+    looked += (looked.empty() ? "" : " and ") + Quoted(candidate);
+  }
+  throw EUserFolderError("cannot find the delivered settings files (looked in " + looked + ")");
+}
+
+std::vector<std::string> SeedUserFolder(const fs::path& folder, const fs::path& delivered) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder))
+    throw EUserFolderError("cannot make the folder " + Quoted(folder) + ": " +
+                           (error ? error.message() : "a file of that name is in the way"));
+  std::vector<std::string> copied;
+  for (const char* name : DeliveredSettingsFiles) {
+    if (!Present(folder / name) && CopyWithoutOverwriting(delivered / name, folder / name))
+      copied.push_back(name);
+  }
+  return copied;
+}
+
+fs::path PrepareUserFolder() {
+  const fs::path folder = UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!LacksAny(folder)) return folder;
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw EUserFolderError("cannot find the game's own folder: " + error.message());
+  SeedUserFolder(folder, DeliveredFolder(executable));
+  return folder;
+}

@@ -1,0 +1,102 @@
+// The sound board: events to sounds, panning, the one-start-per-frame rule, F5/F6/F7, options.txt.
+#include "sound/SoundBoard.h"
+
+#include <algorithm>
+
+#include "input/InputHub.h"
+#include "platform/KeyCodes.h"
+#include "shell/GameForm.h"
+#include "sound/SoundOutput.h"
+
+namespace {
+
+const char* const OptionsFile = "options.txt";
+constexpr int32_t ChoiceLife = 200;   // frames the log shows a choice
+constexpr int32_t ProblemLife = 500;  // frames it shows an unusable options file
+constexpr int32_t VolumeStep = 10;    // percent
+
+constexpr uint16_t KeySoundOnOff = vk::F1 + 4, KeyVolumeDown = vk::F1 + 5, KeyVolumeUp = vk::F1 + 6;
+
+// -100 at the arena's left edge to 100 at its right edge; 0 without a place.
+int32_t PanOf(const TGameEventInfo& info) {
+  if (info.ArenaWidth <= 0) return 0;
+  const int64_t pan = (2 * int64_t{info.CentreX} - info.ArenaWidth) * 100 / info.ArenaWidth;
+  return static_cast<int32_t>(std::clamp<int64_t>(pan, -100, 100));
+}
+
+void Post(const std::string& text, int32_t life) {
+  if (GameForm) GameForm->AddMessage(text, life);
+}
+
+}  // namespace
+
+TSoundBoard::TSoundBoard(TInputHub& hub) {
+  AddGameEventListener(this);
+  hub.Taps.push_back([this](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::Frame) EndFrame();
+    if (event.Kind == TInputEvent::KeyDown) ControlKey(event.Key);
+  });
+}
+
+TSoundBoard::~TSoundBoard() { RemoveGameEventListener(this); }
+
+void TSoundBoard::LoadOptions() {
+  std::string problem;
+  Choice = ReadSoundOptions(OptionsFile, problem);
+  if (!problem.empty()) Post(problem + "; sound on at full volume", ProblemLife);
+  if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
+}
+
+void TSoundBoard::SetOutput(TSoundOutput* output) {
+  Output = output;
+  if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
+}
+
+std::vector<TSoundStart> TSoundBoard::TakeStarts() {
+  std::vector<TSoundStart> starts;
+  starts.swap(Recorded);
+  return starts;
+}
+
+void TSoundBoard::GameEvent(const TGameEventInfo& info) {
+  const auto sound = static_cast<std::size_t>(info.Event);
+  if (!Audible() || sound >= SoundCount || InBatch[sound]) return;
+  InBatch[sound] = true;
+  Batch[BatchSize++] = {sound, PanOf(info)};
+}
+
+void TSoundBoard::EndFrame() {
+  for (std::size_t i = 0; i < BatchSize; ++i) {
+    if (Output) Output->Start(Batch[i].Sound, Batch[i].Pan);
+    if (Record) Recorded.push_back(Batch[i]);
+    InBatch[Batch[i].Sound] = false;
+  }
+  BatchSize = 0;
+}
+
+void TSoundBoard::ControlKey(uint16_t key) {
+  std::string message;
+  switch (key) {
+    case KeySoundOnOff:
+      Choice.On = !Choice.On;
+      message = Choice.On ? "Sound on" : "Sound off";
+      break;
+    case KeyVolumeDown:
+    case KeyVolumeUp: {
+      const int32_t step = key == KeyVolumeUp ? VolumeStep : -VolumeStep;
+      Choice.VolumePercent = std::clamp(Choice.VolumePercent + step, 0, 100);
+      message = "Volume " + std::to_string(Choice.VolumePercent) + "%";
+      break;
+    }
+    default:
+      return;
+  }
+  // Whatever the frame collected before the choice went silent is dropped with it.
+  if (!Audible()) {
+    InBatch.fill(false);
+    BatchSize = 0;
+  }
+  if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
+  Post(message, ChoiceLife);
+  if (Persist && !WriteSoundOptions(OptionsFile, Choice)) Post("Cannot save options.txt", ProblemLife);
+}

@@ -1,0 +1,64 @@
+// The game side of sound: which sound each game event starts and where it is panned, one start per
+// sound in a frame, the player's F5/F6/F7 choice and its file, and the record the script driver
+// prints. No device here: the sounds go to a TSoundOutput, when there is one.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/GameEvents.h"
+#include "sound/SoundCatalogue.h"
+#include "sound/SoundOptions.h"
+
+class TInputHub;
+class TSoundOutput;
+
+struct TSoundStart {
+  std::size_t Sound;  // index into Sounds
+  int32_t Pan;        // -100 (left) to 100 (right)
+};
+
+class TSoundBoard : public TGameEventListener {
+ public:
+  // Listens to the game's events and taps the hub: each delivered frame closes its batch of
+  // sounds, and delivered F5, F6 and F7 key-downs change the choice. Lives while the hub delivers.
+  explicit TSoundBoard(TInputHub& hub);
+  ~TSoundBoard() override;
+  TSoundBoard(const TSoundBoard&) = delete;
+  TSoundBoard& operator=(const TSoundBoard&) = delete;
+
+  // Called once the form exists: reads "options.txt" from the working directory; a file that is
+  // there but unusable is reported in the message log.
+  void LoadOptions();
+  // Where started sounds go from now on; none keeps the game silent. Called at start-up.
+  void SetOutput(TSoundOutput* output);
+
+  // Whether choices are saved to "options.txt"; off while a replay plays.
+  bool Persist = true;
+  // Whether started sounds are kept for TakeStarts (the headless game).
+  bool Record = false;
+
+  // The sounds started since the previous call, in order.
+  std::vector<TSoundStart> TakeStarts();
+  const TSoundOptions& Options() const { return Choice; }
+
+  // Starts the sounds of the frame that has just run: each sound once, at the pan of its first
+  // event in the frame. The frame tap calls it.
+  void EndFrame();
+
+  void GameEvent(const TGameEventInfo& info) override;
+
+ private:
+  TSoundOptions Choice;
+  TSoundOutput* Output = nullptr;
+  // The frame's batch: each sound at most once, in the order of its first event.
+  std::array<TSoundStart, SoundCount> Batch{};
+  std::size_t BatchSize = 0;
+  std::array<bool, SoundCount> InBatch{};
+  std::vector<TSoundStart> Recorded;
+
+  bool Audible() const { return Choice.On && Choice.VolumePercent > 0; }
+  void ControlKey(uint16_t key);
+};

@@ -1,0 +1,30 @@
+// The game's sounds: the name each game event plays under, and how many of its voices may sound
+// at once.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/GameEvents.h"
+
+struct TSoundInfo {
+  TGameEvent Event;
+  const char* Name;  // also the stem of its file in assets/sounds
+  int32_t Voices;    // a further start takes over the oldest of them
+};
+
+// One entry per game event, in the order of TGameEvent; an event's sound is Sounds[event].
+inline constexpr TSoundInfo Sounds[] = {
+    {TGameEvent::PlayerShot, "player-shot", 3}, {TGameEvent::EnemyShot, "enemy-shot", 3},
+    {TGameEvent::Hit, "hit", 2},                {TGameEvent::Explosion, "explosion", 3},
+    {TGameEvent::ShipLost, "ship-lost", 2},     {TGameEvent::Warning, "warning", 1},
+    {TGameEvent::Won, "won", 1},                {TGameEvent::Lost, "lost", 1},
+    {TGameEvent::MenuMove, "menu-move", 1},     {TGameEvent::MenuConfirm, "menu-confirm", 1},
+};
+inline constexpr std::size_t SoundCount = std::size(Sounds);
+
+// The voices of every sound together: the mixer's channels.
+constexpr int32_t TotalVoices() {
+  int32_t total = 0;
+  for (const TSoundInfo& sound : Sounds) total += sound.Voices;
+  return total;
+}

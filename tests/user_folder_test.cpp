@@ -1,0 +1,120 @@
+// The player's own folder for --home: where it is, finding the delivered files, seeding it
+// without ever overwriting what the player has.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Fixture.h"
+#include "shell/UserFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Delivered[] = {"2\r\n60\r\n", "5\r\n10\r\n20\r\n8\r\n10\r\n10\r\n",
+                                 "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n"};
+
+// A share folder holding the delivered files, under the scratch folder.
+fs::path WriteDelivered(const TempGameFolder& scratch, const std::string& where, int count = 4) {
+  fs::create_directories(scratch.Path / where);
+  for (int i = 0; i < count; ++i)
+    scratch.Write(where + "/" + DeliveredSettingsFiles[i], Delivered[i]);
+  return scratch.Path / where;
+}
+
+std::string Message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EUserFolderError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(UserFolder, FollowsXdgDataHomeThenHome) {
+  struct Case {
+    const char* XdgDataHome;
+    const char* Home;
+    const char* Expected;  // empty: refused
+  };
+  const Case cases[] = {
+      {"/data", "/home/p", "/data/vantor"},
+      {nullptr, "/home/p", "/home/p/.local/share/vantor"},
+      {"", "/home/p", "/home/p/.local/share/vantor"},
+      {"relative/data", "/home/p", "/home/p/.local/share/vantor"},
+      {nullptr, nullptr, ""},
+      {"", "", ""},
+      {"relative", "home/p", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.XdgDataHome ? c.XdgDataHome : "(unset)") + " " + (c.Home ? c.Home : "(unset)"));
+    if (*c.Expected) {
+      EXPECT_EQ(UserFolderPath(c.XdgDataHome, c.Home), fs::path(c.Expected));
+    } else {
+      EXPECT_NE(Message([&] { UserFolderPath(c.XdgDataHome, c.Home); }).find("HOME"), std::string::npos);
+    }
+  }
+}
+
+TEST(UserFolder, FindsTheDeliveredFilesInstalledOrInTheBuildFolder) {
+  TempGameFolder scratch;
+  const fs::path installed = WriteDelivered(scratch, "usr/share/vantor");
+  EXPECT_EQ(DeliveredFolder(scratch.Path / "usr/games/vantor"), installed);
+  const fs::path built = WriteDelivered(scratch, "build/share/vantor");
+  EXPECT_EQ(DeliveredFolder(scratch.Path / "build/vantor"), built);
+
+  // An incomplete share folder is no delivery; the message names where it looked.
+  WriteDelivered(scratch, "opt/share/vantor", 3);
+  const std::string message = Message([&] { DeliveredFolder(scratch.Path / "opt/games/vantor"); });
+  EXPECT_NE(message.find((scratch.Path / "opt/share/vantor").string()), std::string::npos) << message;
+  EXPECT_NE(message.find((scratch.Path / "opt/games/share/vantor").string()), std::string::npos) << message;
+}
+
+TEST(UserFolder, SeedsAFreshFolderAndKeepsWhatThePlayerHas) {
+  TempGameFolder scratch;
+  const fs::path delivered = WriteDelivered(scratch, "share");
+  const fs::path folder = scratch.Path / "home/.local/share/vantor";
+
+  EXPECT_EQ(SeedUserFolder(folder, delivered).size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(scratch.Read(fs::path("home/.local/share/vantor") / DeliveredSettingsFiles[i]), Delivered[i]);
+
+  // A changed file stays, a removed one comes back, and no temporary file is left behind.
+  scratch.Write("home/.local/share/vantor/gamelogic.txt", "4\r\n30\r\nyes\r\n");
+  fs::remove(folder / "tiedef.txt");
+  EXPECT_EQ(SeedUserFolder(folder, delivered), std::vector<std::string>{"tiedef.txt"});
+  EXPECT_EQ(scratch.Read("home/.local/share/vantor/gamelogic.txt"), "4\r\n30\r\nyes\r\n");
+  EXPECT_EQ(scratch.Read("home/.local/share/vantor/tiedef.txt"), Delivered[3]);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+  EXPECT_TRUE(SeedUserFolder(folder, delivered).empty());
+}
+
+TEST(UserFolder, RefusesWhatItCannotDoAndLeavesNoHalfFiles) {
+  TempGameFolder scratch;
+  scratch.Write("in-the-way", "a file, not a folder");
+  const fs::path delivered = WriteDelivered(scratch, "share", 2);
+
+  std::string message = Message([&] { SeedUserFolder(scratch.Path / "in-the-way", delivered); });
+  EXPECT_NE(message.find("cannot make the folder"), std::string::npos) << message;
+  EXPECT_EQ(scratch.Read("in-the-way"), "a file, not a folder");
+
+  // The third delivered file is missing: the first two arrive, the third is named, nothing else.
+  const fs::path folder = scratch.Path / "player";
+  message = Message([&] { SeedUserFolder(folder, delivered); });
+  EXPECT_NE(message.find("tiefig.txt"), std::string::npos) << message;
+  EXPECT_TRUE(fs::exists(folder / "x_wing.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST(UserFolder, PrepareSeedsFromTheCopyBesideTheBuild) {
+  TempGameFolder scratch;
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string saved = previous ? previous : "";
+  setenv("XDG_DATA_HOME", (scratch.Path / "data").c_str(), 1);
+  const fs::path folder = PrepareUserFolder();
+  if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+
+  EXPECT_EQ(folder, scratch.Path / "data/vantor");
+  for (const char* name : DeliveredSettingsFiles) EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+}
+
+}  // namespace
