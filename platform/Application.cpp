@@ -132,7 +132,7 @@ void TApplication::Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDra
   form.Show();
   SDL_StartTextInput();
   while (!form.IsClosed()) {
-    const uint32_t wait = std::min(timer.MillisecondsUntilDue(Active), LongestWaitMs);
+    const uint32_t wait = std::min(timer.MillisecondsUntilDue(Active), OnIdle ? IdleHookWaitMs : LongestWaitMs);
     SDL_Event event;
     bool pending = wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
     while (pending && !form.IsClosed()) {
@@ -140,5 +140,6 @@ void TApplication::Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDra
       pending = SDL_PollEvent(&event);
     }
     if (!form.IsClosed()) Guard([&] { timer.Idle(Active); });
+    if (!form.IsClosed() && OnIdle) Guard(OnIdle);
   }
 }

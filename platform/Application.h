@@ -1,5 +1,6 @@
 // The application object: SDL start-up, the message loop with idle processing, and the error box.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -35,6 +36,11 @@ class TApplication {
   // between them until the next event or the timer's next due time. Returns when the form is
   // closed.
   void Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw);
+
+  // Called on every turn of the message loop after the timer's idle turn, when set; the loop then
+  // sleeps at most IdleHookWaitMs between turns. The network session services its connection here.
+  std::function<void()> OnIdle;
+  static constexpr uint32_t IdleHookWaitMs = 2;
 
   // False while another window is the active one (the timer's ActiveOnly reads it).
   bool Active = true;

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "net/Session.h"
 #include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
@@ -166,10 +167,14 @@ THeadless::~THeadless() {
 
 void THeadless::Frames(int count) {
   if (!Form) return;
-  for (int i = 0; i < count && !Form->IsClosed(); ++i) {
-    Clock.Advance(std::max<uint32_t>(Form->DXTimer->Interval, 1));
-    Application.Guard([this] { Form->DXTimer->Idle(true); });
-  }
+  // What a network game leaves undone when it ends is played alone.
+  if (Net) count = Net->RunSteps(count, [this] { Turn(); });
+  for (int i = 0; i < count && !Form->IsClosed(); ++i) Turn();
+}
+
+void THeadless::Turn() {
+  Clock.Advance(std::max<uint32_t>(Form->DXTimer->Interval, 1));
+  Application.Guard([this] { Form->DXTimer->Idle(true); });
 }
 
 void THeadless::KeyDown(uint16_t key, TShiftState shift) {
@@ -206,6 +211,7 @@ void THeadless::Focus(bool gained) {
 
 std::string THeadless::Print(const std::string& name) const {
   if (!Form) throw std::runtime_error("the game did not start");
+  if (name.rfind("Net.", 0) == 0) return NetField(Net, name);
   for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
     const std::string pad = "Pad" + std::to_string(player) + ".";
     if (name == pad + "Connected") return Text(Pads.Connected(player));

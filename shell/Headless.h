@@ -16,6 +16,7 @@
 #include "sound/SoundBoard.h"
 
 class TGameForm;
+class TNetSession;
 
 class THeadless {
  public:
@@ -41,6 +42,8 @@ class THeadless {
   std::unique_ptr<TGameForm> Form;
   // Every text the error box would have shown, in order.
   std::vector<std::string> Errors;
+  // A network game in progress: frames are its lockstep steps, and Net.* fields are its own.
+  TNetSession* Net = nullptr;
 
   // N timer events: before each the clock advances by the interval (at least 1 ms) and the
   // application takes one idle turn.
@@ -65,4 +68,8 @@ class THeadless {
   std::vector<std::string> SoundLines();
   // The back surface as a BMP file; false when there is none or it cannot be written.
   bool Shot(const std::string& path) const;
+
+ private:
+  // One timer turn: the clock advances by the interval (at least 1 ms), the application idles.
+  void Turn();
 };

@@ -2,6 +2,7 @@
 #include "shell/Options.h"
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -16,12 +17,42 @@ struct TOptionRow {
   std::function<void(TOptions& options, const std::string& value)> Apply;
 };
 
+// A network option's value read by `parse`, whose complaint becomes a usage error.
+template <typename Parse>
+auto NetValue(Parse parse, const std::string& value) {
+  try {
+    return parse(value);
+  } catch (const std::invalid_argument& error) {
+    throw TUsageError(error.what());
+  }
+}
+
+void PlayNetworked(TOptions& options, TNetOptions::TRole role) {
+  if (options.Networked && options.Network.Role != role) throw TUsageError("--host and --join exclude each other");
+  options.Networked = true;
+  options.Network.Role = role;
+}
+
 const std::vector<TOptionRow>& Rows() {
   static const std::vector<TOptionRow> rows = {
       {"--help", TTakes::Nothing, "", "show this help and exit",
        [](TOptions& o, const std::string&) { o.Help = true; }},
       {"--version", TTakes::Nothing, "", "show the version and exit",
        [](TOptions& o, const std::string&) { o.Version = true; }},
+      {"--host", TTakes::OptionalValue, "PORT", "wait for a guest to play with (port 7217 unless given)",
+       [](TOptions& o, const std::string& value) {
+         PlayNetworked(o, TNetOptions::Host);
+         o.Network.Port = value.empty() ? DefaultPort : NetValue(ParsePort, value);
+       }},
+      {"--join", TTakes::Value, "HOST[:PORT]", "join the game a host waits with",
+       [](TOptions& o, const std::string& value) {
+         PlayNetworked(o, TNetOptions::Guest);
+         std::tie(o.Network.HostName, o.Network.Port) = NetValue(ParseHostPort, value);
+       }},
+      {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
+       [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
+      {"--delay", TTakes::Value, "N", "network input delay in frames, 1 to 30 (3 unless given)",
+       [](TOptions& o, const std::string& value) { o.Network.Delay = NetValue(ParseDelay, value); }},
       {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
        [](TOptions& o, const std::string&) { o.Home = true; }},
       {"--replay", TTakes::Value, "FILE", "show a recorded round (Escape ends, F1 pauses, Tab speeds up)",

@@ -3,10 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "net/Session.h"
+
 // What the command line asked for; started without options the game plays as it always has.
 struct TOptions {
   bool Help = false;
   bool Version = false;
+  // Network play: --host [PORT] or --join HOST[:PORT], with --name and --delay. An empty name
+  // means the login name.
+  bool Networked = false;
+  TNetOptions Network;
   bool Home = false;  // play in the player's own folder instead of the working directory
   std::string ReplayFile;  // --replay: show this recorded round instead of playing
 };

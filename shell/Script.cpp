@@ -5,11 +5,15 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "net/Session.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
@@ -40,6 +44,9 @@ int ParseCount(const std::string& text) {
     throw ScriptError("not a frame count: '" + text + "'");
   return count;
 }
+
+// How long a host waits for its guest, and a guest for its welcome, before playing alone.
+constexpr uint32_t NetStartLimitMs = 30000;
 
 using Command = std::function<void(THeadless& game, const std::string& argument, std::ostream& out)>;
 
@@ -93,13 +100,21 @@ const std::map<std::string, Command>& Commands() {
 
 }  // namespace
 
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNetOptions* network) {
   THeadless game;
   TReplayCommands replay(game);
   std::size_t errorsShown = 0;
   auto flushErrors = [&] {
     for (; errorsShown < game.Errors.size(); ++errorsShown) out << "error: " << game.Errors[errorsShown] << "\n";
   };
+  std::unique_ptr<TNetSession> session;
+  if (network && game.Form) {
+    Application.Guard([&] { session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, *network); });
+    // A guest that cannot join has already said why.
+    if (session && !session->WaitForStart(NetStartLimitMs) && network->Role == TNetOptions::Host)
+      Application.HandleException(Exception("No guest arrived within " + std::to_string(NetStartLimitMs / 1000) + " seconds"));
+    game.Net = session.get();
+  }
   flushErrors();
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

@@ -1,20 +1,59 @@
-// vantor-script: plays a script against the game without a display (see the README).
+// vantor-script: plays a script against the game without a display, alone or in a network game
+// (see the README).
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 
+#include "net/Session.h"
 #include "shell/Script.h"
 
+namespace {
+
+const char* const Usage =
+    "usage: vantor-script [--host PORT | --join HOST:PORT] [--name NAME] [--delay N] SCRIPT\n"
+    "       (- reads the script from standard input)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: vantor-script SCRIPT   (- reads the script from standard input)\n";
+  TNetOptions options;
+  options.Name = DefaultPlayerName();
+  bool networked = false;
+  std::string name;
+  try {
+    int i = 1;
+    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
+      const std::string option = argv[i], value = argv[i + 1];
+      if (option == "--host") {
+        options.Role = TNetOptions::Host;
+        options.Port = ParsePort(value);
+        networked = true;
+      } else if (option == "--join") {
+        options.Role = TNetOptions::Guest;
+        std::tie(options.HostName, options.Port) = ParseHostPort(value);
+        networked = true;
+      } else if (option == "--name") {
+        options.Name = value;
+      } else if (option == "--delay") {
+        options.Delay = ParseDelay(value);
+      } else {
+        throw std::invalid_argument("unknown option '" + option + "'");
+      }
+    }
+    if (i + 1 != argc) throw std::invalid_argument("one script expected");
+    name = argv[i];
+  } catch (const std::exception& error) {
+    std::cerr << "vantor-script: " << error.what() << "\n" << Usage;
     return 2;
   }
-  const std::string name = argv[1];
-  if (name == "-") return RunScript(std::cin, std::cout, std::cerr);
+  const TNetOptions* network = networked ? &options : nullptr;
+  if (name == "-") return RunScript(std::cin, std::cout, std::cerr, network);
   std::ifstream file(name);
   if (!file) {
     std::cerr << "cannot open '" << name << "'\n";
     return 2;
   }
-  return RunScript(file, std::cout, std::cerr);
+  return RunScript(file, std::cout, std::cerr, network);
 }

@@ -8,6 +8,7 @@
 
 #include "audio/Mixer.h"
 #include "input/InputHub.h"
+#include "net/Session.h"
 #include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "replay/WindowSession.h"
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
   TSoundBoard sound(input);
 
   Application.Guard([&] { form->FormCreate(form.get()); });
+  // A network game that cannot start says why and leaves the game to play alone.
+  std::unique_ptr<TNetSession> session;
+  if (options.Networked) {
+    if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
+    Application.Guard([&] { session = std::make_unique<TNetSession>(*form, input, keyboard, options.Network); });
+    if (session) Application.OnIdle = [&session] { session->Service(); };
+  }
   sound.LoadOptions();
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
   if (mixer) sound.SetOutput(mixer.get());
@@ -81,5 +89,6 @@ int main(int argc, char** argv) {
   Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay)); });
   if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
+  Application.OnIdle = nullptr;
   return 0;
 }

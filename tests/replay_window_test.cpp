@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "Fixture.h"
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace windowtest;
 namespace fs = std::filesystem;
 
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {

@@ -16,32 +16,12 @@
 #include <vector>
 
 #include "Fixture.h"
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A screenshot of the game's client area, 640 x 480, as RGB bytes.
-struct Picture {
-  int Width = 0, Height = 0;
-  std::vector<unsigned char> Rgb;
-  const unsigned char* At(int x, int y) const { return &Rgb[(static_cast<size_t>(y) * Width + x) * 3]; }
-  // Pixels in [left, right) x [top, bottom) that satisfy the test.
-  int Count(int left, int top, int right, int bottom,
-            const std::function<bool(const unsigned char*)>& test) const {
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
-      for (int x = std::max(left, 0); x < std::min(right, Width); ++x) count += test(At(x, y)) ? 1 : 0;
-    return count;
-  }
-  long Brightness(int left, int top, int right, int bottom) const {
-    long sum = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
-    return sum;
-  }
-};
+using namespace windowtest;
 
 // The entries' bands between y 191 and 339: which one glows brightest.
 int BrightestEntry(const Picture& p) {
@@ -58,9 +38,6 @@ int BrightestEntry(const Picture& p) {
   return brightest;
 }
 
-bool ShipGrey(const unsigned char* p) {
-  return p[0] > 110 && p[1] > 110 && p[2] > 110 && std::abs(p[0] - p[2]) < 60;
-}
 bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; }
 
 class WindowGame : public ::testing::Test {

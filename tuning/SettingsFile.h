@@ -9,8 +9,8 @@ std::vector<std::string> ReadSettingsLines(const std::string& fileName, int coun
 // Replaces the file atomically with the given lines, each ended by CR LF. Raises EInOutError;
 // a failed write leaves the old file as it was.
 void WriteSettingsLines(const std::string& fileName, const std::vector<std::string>& lines);
-// Off while a replay plays: it must leave the settings files as they are, so every write is
-// skipped. On by default.
+// Off while a replay plays or a network guest runs on the host's settings: every write is skipped
+// and reports success, so the settings files here stay as they are. On by default.
 void SetSettingsWriting(bool enabled);
 // The message of an input/output error code (2 "File not found", ... "I/O error %d").
 std::string InOutErrorMessage(int code);

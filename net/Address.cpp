@@ -1,0 +1,41 @@
+// Reading the network options' values, and the login name.
+#include "net/Address.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "net/Packet.h"
+
+uint16_t ParsePort(const std::string& text) {
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
+    throw std::invalid_argument("not a port number: '" + text + "'");
+  return static_cast<uint16_t>(port);
+}
+
+std::pair<std::string, uint16_t> ParseHostPort(const std::string& text) {
+  const auto colon = text.rfind(':');
+  const std::string host = colon == std::string::npos ? text : text.substr(0, colon);
+  if (host.empty()) throw std::invalid_argument("no host in '" + text + "'");
+  return {host, colon == std::string::npos ? DefaultPort : ParsePort(text.substr(colon + 1))};
+}
+
+int ParseDelay(const std::string& text) {
+  int delay = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), delay);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || delay < MinDelay || delay > MaxDelay)
+    throw std::invalid_argument("the delay must be " + std::to_string(MinDelay) + " to " + std::to_string(MaxDelay) +
+                                " frames: '" + text + "'");
+  return delay;
+}
+
+std::string DefaultPlayerName() {
+  if (const char* user = std::getenv("USER"); user && *user) return CleanName(user);
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name) return CleanName(entry->pw_name);
+  return CleanName("");
+}

@@ -1,0 +1,25 @@
+// Who may use which key in a network game, and a player's controls as the lockstep carries them.
+#pragma once
+#include <bitset>
+#include <cstdint>
+
+#include "platform/DXInput.h"
+#include "platform/KeyCodes.h"
+
+enum class TKeyRole : uint8_t {
+  Display,   // acts on this machine's screen only (statistics, full screen, colour depth, F5-F12)
+  HostOnly,  // changes the game but is no ship control: the guest's copy only earns a notice
+  Shared,    // the host's goes into the lockstep; the guest's counts only as a held ship key
+};
+TKeyRole KeyRole(uint16_t key, TShiftState shift);
+
+// Both keyboard sets (player one's table and W A S D Q) reduced to the five ship controls, and
+// the menu's confirm; nothing while the window is in the background.
+uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns);
+// The held keys that give exactly these controls through the key table.
+std::bitset<256> HeldForControls(uint8_t controls, const TKeyAssigns& assigns);
+// Player two's flags as the controls give them.
+struct TPlayerTwoFlags {
+  bool Accelerate, Brake, TurnLeft, TurnRight, Fire;
+};
+TPlayerTwoFlags PlayerTwoFlags(uint8_t controls);

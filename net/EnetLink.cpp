@@ -1,0 +1,125 @@
+// The transport over ENet: the only place that speaks to the library.
+#include <enet/enet.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "net/Link.h"
+#include "net/Packet.h"
+
+namespace {
+
+// Channel 0 reliable and in order (a lost or reordered datagram is the library's to mend),
+// channel 1 unreliable.
+constexpr size_t ChannelCount = 2;
+constexpr enet_uint8 ReliableChannel = 0, UnreliableChannel = 1;
+// Milliseconds a reliable packet may go unacknowledged before the library gives a peer up. The
+// session judges silence itself, sooner, from pings that do not queue behind a packet being
+// sent again after losses.
+constexpr enet_uint32 PeerTimeoutMs = 30000;
+constexpr enet_uint32 ConnectTimeoutMs = 5000;
+
+void StartLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (enet_initialize() != 0) throw std::runtime_error("The network library cannot start");
+    std::atexit(enet_deinitialize);
+  });
+}
+
+std::string AddressText(const ENetAddress& address) {
+  char host[64] = "?";
+  enet_address_get_host_ip(&address, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(address.port);
+}
+
+class TEnetLink : public TLink {
+ public:
+  explicit TEnetLink(ENetHost* host) : Host(host) {
+    // Refused by the library before the game sees it, and before it is reassembled.
+    Host->maximumPacketSize = MaxPacketBytes;
+  }
+  ~TEnetLink() override {
+    for (size_t i = 0; i < Host->peerCount; ++i)
+      if (Host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&Host->peers[i], 0);
+    enet_host_flush(Host);
+    enet_host_destroy(Host);
+  }
+
+  TEvent Poll(uint32_t timeoutMs) override {
+    ENetEvent event;
+    TEvent result;
+    const int got = enet_host_service(Host, &event, timeoutMs);
+    if (got <= 0) return result;
+    result.Peer = static_cast<int>(event.peer - Host->peers);
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        enet_peer_timeout(event.peer, 0, PeerTimeoutMs, PeerTimeoutMs);
+        result.Kind = TEvent::Connected;
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        result.Kind = TEvent::Received;
+        result.Bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: result.Kind = TEvent::Disconnected; break;
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+    return result;
+  }
+
+  void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override {
+    ENetPeer* target = PeerAt(peer);
+    if (!target || target->state != ENET_PEER_STATE_CONNECTED) return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(target, reliable ? ReliableChannel : UnreliableChannel, packet) != 0)
+      enet_packet_destroy(packet);
+  }
+
+  void Flush() override { enet_host_flush(Host); }
+
+  void Disconnect(int peer) override {
+    if (ENetPeer* target = PeerAt(peer)) enet_peer_disconnect_later(target, 0);
+  }
+
+  std::string PeerAddress(int peer) const override {
+    const ENetPeer* target = PeerAt(peer);
+    return target ? AddressText(target->address) : "?";
+  }
+
+  uint64_t BytesSent() const override { return Host->totalSentData; }
+
+ private:
+  ENetHost* Host;
+  ENetPeer* PeerAt(int peer) const {
+    if (peer < 0 || static_cast<size_t>(peer) >= Host->peerCount) return nullptr;
+    return &Host->peers[peer];
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TLink> TLink::Listen(uint16_t port, int maxPeers) {
+  StartLibrary();
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxPeers), ChannelCount, 0, 0);
+  if (!host) throw std::runtime_error("Cannot listen on port " + std::to_string(port));
+  return std::make_unique<TEnetLink>(host);
+}
+
+std::unique_ptr<TLink> TLink::Connect(const std::string& hostName, uint16_t port) {
+  StartLibrary();
+  ENetAddress address{};
+  if (enet_address_set_host(&address, hostName.c_str()) != 0)
+    throw std::runtime_error("Cannot find host " + hostName);
+  address.port = port;
+  ENetHost* host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+  if (!host) throw std::runtime_error("Cannot open a network socket");
+  auto link = std::make_unique<TEnetLink>(host);
+  ENetPeer* peer = enet_host_connect(host, &address, ChannelCount, ProtocolVersion);
+  if (!peer) throw std::runtime_error("Cannot connect to " + hostName + ":" + std::to_string(port));
+  enet_peer_timeout(peer, 0, ConnectTimeoutMs, ConnectTimeoutMs);
+  return link;
+}

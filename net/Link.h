@@ -1,0 +1,42 @@
+// The transport: reliable, ordered packets between this machine and its peers over UDP (ENet).
+// The session owns one; it is serviced from the application's idle turns, never blocking there.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLink {
+ public:
+  struct TEvent {
+    enum TKind : uint8_t { None, Connected, Received, Disconnected };
+    TKind Kind = None;
+    int Peer = -1;
+    std::vector<uint8_t> Bytes;  // Received
+  };
+
+  // Waits for peers on the port of every local address; `maxPeers` connections at once (one more
+  // than the game takes, so a second guest can be told why it is refused). Raises when the port
+  // cannot be bound.
+  static std::unique_ptr<TLink> Listen(uint16_t port, int maxPeers);
+  // Starts connecting to host:port; raises when the address cannot be resolved. The outcome is a
+  // Connected or Disconnected event.
+  static std::unique_ptr<TLink> Connect(const std::string& host, uint16_t port);
+  virtual ~TLink() = default;
+
+  // The next event, waiting at most `timeoutMs` for one (0: only what has already arrived).
+  // Sends what is queued on the way.
+  virtual TEvent Poll(uint32_t timeoutMs) = 0;
+  // Reliable packets arrive once and in order; an unreliable one may be lost, but never waits
+  // behind a reliable one that is being sent again (the session's pings, so a peer still counts
+  // as there while the line is bad).
+  virtual void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) = 0;
+  // Sends what is queued now.
+  virtual void Flush() = 0;
+  // Ends the connection once what is queued for it has gone.
+  virtual void Disconnect(int peer) = 0;
+  // "address:port" of a peer.
+  virtual std::string PeerAddress(int peer) const = 0;
+  // UDP payload bytes sent so far, the transport's own headers and acknowledgements included.
+  virtual uint64_t BytesSent() const = 0;
+};

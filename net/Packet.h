@@ -1,0 +1,89 @@
+// The network packets: what the two machines say to each other, and the bounded codec for it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "input/FrameInput.h"
+#include "tuning/ShipParams.h"
+
+// Raised on any change of the packets or of what the simulation makes of them.
+constexpr uint8_t ProtocolVersion = 1;
+// Nothing legitimate comes near it; anything bigger is refused before it is read.
+constexpr std::size_t MaxPacketBytes = 1200;
+constexpr std::size_t MaxNameBytes = 32;
+constexpr std::size_t MaxReasonBytes = 120;
+constexpr std::size_t MaxTypedBytes = 32;
+constexpr std::size_t MaxPadNameBytes = 64;
+constexpr std::size_t MaxStepEvents = 16;
+constexpr int MinDelay = 1, MaxDelay = 30;
+
+// A player's five ship controls, and the host's menu confirm, as sampled from their own devices.
+enum : uint8_t {
+  ControlUp = 1, ControlDown = 2, ControlLeft = 4, ControlRight = 8, ControlFire = 16,
+  ControlConfirm = 32,
+};
+constexpr uint8_t AllControls = 63;
+
+// One side's share of one lockstep step.
+struct TStep {
+  uint8_t Controls = 0;
+  // The guest pressed a key only the host may use.
+  bool TriedHostOnly = false;
+  // Host only: a frame runs at this step, with the host's time of day (the asteroids' seed) and
+  // its measured rate.
+  bool Frame = false;
+  uint32_t TimeOfDayMs = 0;
+  int32_t Fps = 0;
+  // Host only: keys, typed text, clicks and pad events, run before the frame.
+  std::vector<TInputEvent> Events;
+};
+
+// The host's settings, which the guest plays on for the session.
+struct TNetSettings {
+  int32_t ShipSize = 1, MaxFps = 1;
+  ShipParams XWing, TieFig, TieDef;
+  bool AsteroidsOn = false, AsteroidBounce = false;
+  int32_t AsteroidMax = 0;
+};
+
+struct THello {  // guest -> host, first thing after connecting
+  uint8_t Version = ProtocolVersion;
+  std::string Name;
+};
+struct TWelcome {  // host -> guest: the session starts from the main menu on these
+  std::string Name;
+  uint8_t Delay = 3;
+  TNetSettings Settings;
+};
+struct TRefuse {  // host -> guest, before disconnecting it
+  std::string Reason;
+};
+struct TInputPacket {  // one side's share of one step
+  uint32_t Step = 0;
+  TStep Content;
+};
+struct TChecksumPacket {  // the game state's checksum after a frame
+  uint32_t Frame = 0;
+  uint64_t Value = 0;
+};
+struct TPing {  // keeps a quiet peer from being taken for a silent one
+};
+
+using TPacket = std::variant<THello, TWelcome, TRefuse, TInputPacket, TChecksumPacket, TPing>;
+
+std::vector<uint8_t> EncodePacket(const TPacket& packet);
+
+// Either a packet whose every field has been checked, or why the bytes were refused.
+struct TDecoded {
+  std::optional<TPacket> Packet;
+  std::string Refusal;
+};
+// Pure and bounded: reads at most `size` bytes of `data`, allocates at most MaxPacketBytes worth.
+TDecoded DecodePacket(const uint8_t* data, std::size_t size);
+
+// A player's name as it may travel: printable ASCII, at most MaxNameBytes; others become '?'.
+std::string CleanName(const std::string& name);

@@ -1,0 +1,474 @@
+// The network session: connecting and welcoming, the lockstep's two halves, checksums, faults.
+#include "net/Session.h"
+
+#include <stdexcept>
+
+#include "input/InputHub.h"
+#include "net/Checksum.h"
+#include "net/Controls.h"
+#include "net/SharedState.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "shell/GameForm.h"
+#include "tuning/SettingsFile.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto SilenceLimit = 5000ms;      // a peer heard nothing from for this long has left
+constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for this long is dropped
+constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
+constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
+constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
+constexpr auto PauseStepEvery = 10ms;      // host, game paused: steps still carry typing and F1
+constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
+constexpr auto WaitingRedrawEvery = 200ms;
+constexpr uint32_t ChecksumEvery = 30;     // frames
+constexpr std::size_t MaxPendingEvents = 1024;
+constexpr std::size_t MaxKeptChecksums = 16;
+constexpr std::size_t StepEventBudgetBytes = 900;  // keeps one half well inside MaxPacketBytes
+constexpr int MaxEventsPerPump = 256;
+constexpr int32_t NoticeLife = 300;        // frames
+constexpr int WaitingX = 250, WaitingY = 230;
+
+std::size_t EncodedCost(const TInputEvent& event) {
+  return 12 + event.Typed.size() + event.PadEvent.Name.size();
+}
+
+// Typed text in pieces the codec carries, cut only between UTF-8 characters.
+std::vector<std::string> TextPieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = std::min(text.size(), start + MaxTypedBytes);
+    while (end < text.size() && end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    pieces.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return pieces;
+}
+
+// The controls the frame's held keys give, read through the keyboard interface.
+class THeldSet : public TKeyboard {
+ public:
+  explicit THeldSet(const std::bitset<256>& held, bool foreground) : Held(held), InForeground(foreground) {}
+  bool IsDown(uint16_t key) const override { return key < 256 && Held.test(key); }
+  bool Foreground() const override { return InForeground; }
+ private:
+  const std::bitset<256>& Held;
+  bool InForeground;
+};
+
+}  // namespace
+
+TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, const TNetOptions& options)
+    : Form(form), Hub(hub), Devices(devices), Options(options) {
+  Options.Name = CleanName(Options.Name);
+  Started = LastHeard = LastPinged = LastMade = Now();
+  if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
+  else Link = TLink::Connect(Options.HostName, Options.Port);
+}
+
+TNetSession::~TNetSession() {
+  if (Running) {
+    Hub.Divert = nullptr;
+    SetSettingsWriting(true);
+  }
+  // What is queued reaches the peer before it hears that we left, if it is still there.
+  if (Peer < 0) return;
+  Link->Disconnect(Peer);
+  const auto deadline = Now() + GoodbyeLimit;
+  while (Now() < deadline && Link->Poll(10).Kind != TLink::TEvent::Disconnected) {
+  }
+}
+
+void TNetSession::Service() {
+  Pump(0);
+  Tick();
+}
+
+void TNetSession::Pump(uint32_t waitMs) {
+  TLink::TEvent event = Link->Poll(waitMs);
+  for (int handled = 0; event.Kind != TLink::TEvent::None && handled < MaxEventsPerPump; ++handled) {
+    Handle(event);
+    event = Link->Poll(0);
+  }
+}
+
+void TNetSession::Handle(const TLink::TEvent& event) {
+  const bool host = Options.Role == TNetOptions::Host;
+  switch (event.Kind) {
+    case TLink::TEvent::Connected:
+      // One guest at a time; one that left is not replaced until its last steps have run.
+      if (host && (Peer >= 0 || Running)) {
+        SendTo(event.Peer, TRefuse{"This game already has a guest"});
+        Link->Disconnect(event.Peer);
+      } else {
+        Peer = event.Peer;
+        PeerSince = LastHeard = Now();
+        if (!host) Send(THello{ProtocolVersion, Options.Name});
+      }
+      break;
+    case TLink::TEvent::Disconnected:
+      if (!host && !Running && !GaveUp) {
+        Fail("Cannot reach the host at " + Options.HostName + ":" + std::to_string(Options.Port));
+      } else if (event.Peer == Peer) {
+        // Its last halves may still be waiting to run; the session ends once they have.
+        Peer = -1;
+        if (Running) PeerGone = true;
+        else Welcomed = false;
+      }
+      break;
+    case TLink::TEvent::Received: {
+      const TDecoded decoded = DecodePacket(event.Bytes.data(), event.Bytes.size());
+      if (event.Peer != Peer || !decoded.Packet) {
+        ++Dropped;
+        break;
+      }
+      LastHeard = Now();
+      HandlePacket(*decoded.Packet);
+      break;
+    }
+    case TLink::TEvent::None: break;
+  }
+}
+
+void TNetSession::HandlePacket(const TPacket& packet) {
+  const bool host = Options.Role == TNetOptions::Host;
+  if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Welcomed) {
+    if (hello->Version != ProtocolVersion) {
+      SendTo(Peer, TRefuse{"Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
+                           ", the guest version " + std::to_string(hello->Version)});
+      Link->Disconnect(Peer);
+      Peer = -1;
+      return;
+    }
+    const TNetSettings settings = SettingsOf(Form);
+    Send(TWelcome{Options.Name, static_cast<uint8_t>(Options.Delay), settings});
+    Begin(hello->Name, Options.Delay, settings);
+  } else if (const auto* welcome = std::get_if<TWelcome>(&packet); welcome && !host && !Running && !GaveUp) {
+    Begin(welcome->Name, welcome->Delay, welcome->Settings);
+  } else if (const auto* refuse = std::get_if<TRefuse>(&packet); refuse && !host && !Running && !GaveUp) {
+    Fail("The host at " + Options.HostName + ":" + std::to_string(Options.Port) + " refused: " + refuse->Reason);
+    Link->Disconnect(Peer);
+  } else if (const auto* input = std::get_if<TInputPacket>(&packet); input && Running) {
+    // The guest's half is its controls and nothing else.
+    const bool overreach = host && (input->Content.Frame || !input->Content.Events.empty());
+    if (overreach || !Lockstep->Accept(input->Step, input->Content)) ++Dropped;
+  } else if (const auto* sum = std::get_if<TChecksumPacket>(&packet); sum && Running) {
+    // The peer cannot be more than a few checksums ahead of us, nor repeat a compared one.
+    const bool plausible = sum->Frame % ChecksumEvery == 0 && sum->Frame > LastCompared &&
+                           sum->Frame <= Frames + 4 * ChecksumEvery && !RemoteSums.count(sum->Frame) &&
+                           RemoteSums.size() < MaxKeptChecksums;
+    if (!plausible) {
+      ++Dropped;
+      return;
+    }
+    RemoteSums[sum->Frame] = sum->Value;
+    CompareChecksums();
+  } else if (!std::holds_alternative<TPing>(packet)) {
+    ++Dropped;  // right shape, wrong moment: a replay or a confused peer
+  }
+}
+
+void TNetSession::Send(const TPacket& packet) { SendTo(Peer, packet); }
+
+void TNetSession::SendTo(int peer, const TPacket& packet) {
+  Link->Send(peer, EncodePacket(packet), !std::holds_alternative<TPing>(packet));
+}
+
+void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettings& settings) {
+  const bool host = Options.Role == TNetOptions::Host;
+  PeerName = peerName;
+  Options.Delay = delay;
+  if (host) {
+    SavedActiveOnly = Form.DXTimer->ActiveOnly;
+    // The guest plays on while the host's window is in the background.
+    Form.DXTimer->ActiveOnly = false;
+    Welcomed = true;
+  } else {
+    OwnSettings = SettingsOf(Form);
+    SetSettingsWriting(false);
+  }
+  StartShared(Form, Hub.FrameKeyboard(), settings);
+  Lockstep = std::make_unique<TLockstep>(delay, host);
+  MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
+  Pending.clear();
+  TriedHostOnly = HostOnlyNoticeShown = false;
+  LocalSums.clear();
+  RemoteSums.clear();
+  LocalNotices.clear();
+  Frames = 0;
+  LastCompared = 0;
+  LastHeard = LastMade = LastStepRun = Now();
+  Running = true;
+  Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
+  TDXPlayPlayer player{PeerName};
+  Locally([&] {
+    if (Form.DXPlay->OnAddPlayer) Form.DXPlay->OnAddPlayer(Form.DXPlay.get(), player);
+  });
+}
+
+void TNetSession::End(const std::string& notice) {
+  if (!Running) return;
+  Running = false;
+  PeerGone = false;
+  Hub.Divert = nullptr;
+  if (Peer >= 0) Link->Disconnect(Peer);
+  Link->Flush();
+  if (Options.Role == TNetOptions::Host) {
+    Form.DXTimer->ActiveOnly = SavedActiveOnly;
+    Peer = -1;
+    Welcomed = false;
+  } else {
+    ApplySettings(Form, OwnSettings);
+    SetSettingsWriting(true);
+    GaveUp = true;
+  }
+  Lockstep.reset();
+  // Each player keeps a game of their own, at the menu, unpaused.
+  Form.P2Accelerate = Form.P2Brake = Form.P2TurnLeft = Form.P2TurnRight = Form.P2Fire = false;
+  Form.code->SetVisible(false);
+  Form.ShowMainMenu();
+  Form.DXTimer->SetEnabled(true);
+  Form.AddMessage(notice, NoticeLife);
+}
+
+void TNetSession::Fail(const std::string& text) {
+  GaveUp = true;
+  Application.HandleException(Exception(text));
+}
+
+void TNetSession::Locally(const std::function<void()>& action) {
+  const auto before = Form.MessageText;
+  const int countBefore = Form.MessageCount;
+  const bool timerWasEnabled = Form.DXTimer->Enabled();
+  Application.Guard(action);
+  // A display switch re-creates the display, which restarts the timer: the game's pause is not
+  // this key's to change.
+  if (Form.DXTimer->Enabled() != timerWasEnabled) Form.DXTimer->SetEnabled(timerWasEnabled);
+  // Lines it posted sit on top of the old ones; they are this machine's own.
+  const int countAfter = Form.MessageCount;
+  for (int added = 0; added <= countAfter; ++added) {
+    bool oldBelow = true;
+    for (int i = added; i < countAfter && oldBelow; ++i)
+      oldBelow = i - added < countBefore && Form.MessageText[static_cast<std::size_t>(i)] ==
+                                                before[static_cast<std::size_t>(i - added)];
+    if (!oldBelow) continue;
+    for (int i = 0; i < added; ++i) LocalNotices.insert(Form.MessageText[static_cast<std::size_t>(i)]);
+    break;
+  }
+}
+
+void TNetSession::Divert(const TInputEvent& event) {
+  const bool host = Options.Role == TNetOptions::Host;
+  switch (event.Kind) {
+    case TInputEvent::Frame:
+      // The host's timer paces the game; a tick while the guest is late is lost, as a slow
+      // frame is.
+      if (host && Lockstep->CanProduce()) MakeHalf(&event);
+      break;
+    case TInputEvent::KeyDown:
+    case TInputEvent::KeyUp: {
+      const TKeyRole role = KeyRole(event.Key, event.Shift);
+      if (role == TKeyRole::Display) Locally([&] { Hub.Deliver(event); });
+      else if (host && Pending.size() < MaxPendingEvents) Pending.push_back(event);
+      else if (!host && role == TKeyRole::HostOnly && event.Kind == TInputEvent::KeyDown) TriedHostOnly = true;
+      break;
+    }
+    case TInputEvent::Text:
+      if (host)
+        for (const std::string& piece : TextPieces(event.Typed)) {
+          if (Pending.size() >= MaxPendingEvents) break;
+          TInputEvent typed = event;
+          typed.Typed = piece;
+          Pending.push_back(typed);
+        }
+      break;
+    case TInputEvent::Click:
+    case TInputEvent::Pad:
+      if (host && Pending.size() < MaxPendingEvents) Pending.push_back(event);
+      break;
+    case TInputEvent::Focus: break;  // each machine's own window; the controls are sampled with it
+  }
+}
+
+void TNetSession::MakeHalf(const TInputEvent* frame) {
+  TStep half;
+  const TKeyAssigns& assigns = Form.Input->KeyAssigns;
+  if (frame) {
+    half.Frame = true;
+    half.TimeOfDayMs = frame->TimeOfDayMs % (24u * 60 * 60 * 1000);
+    half.Fps = std::clamp(frame->MeasuredFps, 0, 100000);
+    half.Controls = ReduceControls(THeldSet(frame->Held, frame->Foreground), assigns);
+  } else {
+    half.Controls = ReduceControls(Devices, assigns);
+  }
+  if (Options.Role == TNetOptions::Host) {
+    std::size_t budget = StepEventBudgetBytes;
+    while (!Pending.empty() && half.Events.size() < MaxStepEvents && EncodedCost(Pending.front()) <= budget) {
+      budget -= EncodedCost(Pending.front());
+      half.Events.push_back(std::move(Pending.front()));
+      Pending.pop_front();
+    }
+  } else {
+    half.TriedHostOnly = TriedHostOnly;
+    TriedHostOnly = false;
+  }
+  LastMade = Now();
+  MadeAt.push_back(LastMade);
+  const uint32_t index = Lockstep->Produce(half);
+  Send(TInputPacket{index, std::move(half)});
+}
+
+void TNetSession::RunReadySteps() {
+  const bool host = Options.Role == TNetOptions::Host;
+  while (Running && Lockstep->Ready() && StepsRun < StepLimit) {
+    LastStepRun = Now();
+    auto [local, remote] = Lockstep->Next();
+    if (MadeAt.front() != TClockPoint{}) {
+      InputDelaySumMs += std::chrono::duration<double, std::milli>(Now() - MadeAt.front()).count();
+      ++InputDelays;
+    }
+    MadeAt.pop_front();
+    ++StepsRun;
+    RunStep(host ? local : remote, host ? remote : local);
+  }
+}
+
+void TNetSession::RunStep(const TStep& host, const TStep& guest) {
+  for (const TInputEvent& event : host.Events) Application.Guard([&] { Hub.Deliver(event); });
+  if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
+    HostOnlyNoticeShown = true;
+    Form.AddMessage("Only the host can do that", NoticeLife);
+  }
+  // A pause that came in with this step's keys holds its frame back on both machines alike.
+  if (!host.Frame || !Form.DXTimer->Enabled()) return;
+  const TPlayerTwoFlags flags = PlayerTwoFlags(guest.Controls);
+  Form.P2Accelerate = flags.Accelerate;
+  Form.P2Brake = flags.Brake;
+  Form.P2TurnLeft = flags.TurnLeft;
+  Form.P2TurnRight = flags.TurnRight;
+  Form.P2Fire = flags.Fire;
+  TInputEvent frame;
+  frame.Kind = TInputEvent::Frame;
+  frame.Held = HeldForControls(host.Controls, Form.Input->KeyAssigns);
+  frame.Foreground = true;
+  frame.TimeOfDayMs = host.TimeOfDayMs;
+  frame.MeasuredFps = host.Fps;
+  Application.Guard([&] { Hub.Deliver(frame); });
+  ++Frames;
+  if (Frames % ChecksumEvery != 0) return;
+  const uint64_t sum = StateChecksum(Form, [this](const std::string& text) { return LocalNotices.count(text) > 0; });
+  if (LocalSums.size() >= MaxKeptChecksums) LocalSums.erase(LocalSums.begin());
+  LocalSums[Frames] = sum;
+  Send(TChecksumPacket{Frames, sum});
+  CompareChecksums();
+}
+
+void TNetSession::CompareChecksums() {
+  for (auto local = LocalSums.begin(); local != LocalSums.end();) {
+    const auto remote = RemoteSums.find(local->first);
+    if (remote == RemoteSums.end()) {
+      ++local;
+      continue;
+    }
+    if (remote->second != local->second) {
+      End("Out of sync at frame " + std::to_string(local->first));
+      return;
+    }
+    LastCompared = local->first;
+    RemoteSums.erase(remote);
+    local = LocalSums.erase(local);
+  }
+}
+
+void TNetSession::Tick() {
+  const bool host = Options.Role == TNetOptions::Host;
+  const auto now = Now();
+  if (host && Peer >= 0 && !Welcomed && now - PeerSince > HelloLimit) {
+    Link->Disconnect(Peer);
+    Peer = -1;
+  }
+  if (!host && !Running && !GaveUp && now - Started > ConnectLimit)
+    Fail("Cannot reach the host at " + Options.HostName + ":" + std::to_string(Options.Port));
+  if (Running && now - LastHeard > SilenceLimit) End(PeerName + " left the game");
+  if (Running) {
+    if (!host)
+      while (Lockstep->CanProduce()) MakeHalf(nullptr);
+    else if (!Form.DXTimer->Enabled() && Lockstep->CanProduce() && now - LastMade >= PauseStepEvery)
+      MakeHalf(nullptr);
+    RunReadySteps();
+    if (Running && PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
+  }
+  if (Running && now - LastPinged >= PingEvery) {
+    LastPinged = now;
+    Send(TPing{});
+  }
+  if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
+    LastWaitingDrawn = now;
+    // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
+    if (Form.DXDraw->SurfaceReady()) {
+      TCanvas& canvas = Form.DXDraw->TextCanvas();
+      canvas.Brush.Style = bsClear;
+      canvas.Font.Color = clYellow;
+      canvas.Font.Size = 12;
+      Form.DXDraw->WriteText(WaitingX, WaitingY, WaitingNotice());
+      Form.DXDraw->ReleaseCanvas();
+      Form.DXDraw->PresentFrame();
+    }
+  }
+  Link->Flush();
+}
+
+std::string TNetSession::WaitingNotice() const {
+  // Only the peer's half can be missing for that long: ours is made as soon as we may.
+  if (!Running || Lockstep->Ran < Lockstep->Received || Now() - LastStepRun < WaitingAfter) return {};
+  return "Waiting for " + PeerName;
+}
+
+int TNetSession::RunSteps(int count, const std::function<void()>& hostTurn) {
+  const bool host = Options.Role == TNetOptions::Host;
+  const uint64_t goal = StepsRun + static_cast<uint64_t>(std::max(count, 0));
+  StepLimit = goal;
+  while (Running && StepsRun < goal) {
+    if (host && Lockstep->CanProduce()) {
+      const uint32_t before = Lockstep->Produced;
+      hostTurn();
+      if (Running && Lockstep->Produced == before && Lockstep->CanProduce()) MakeHalf(nullptr);
+    }
+    Service();
+    if (Running && StepsRun < goal && !Lockstep->Ready() && !(host && Lockstep->CanProduce())) Pump(1);
+  }
+  StepLimit = UINT64_MAX;
+  return static_cast<int>(goal - StepsRun);
+}
+
+bool TNetSession::WaitForStart(uint32_t timeoutMs) {
+  const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+  // The first steps are the script's to run, on both sides alike.
+  StepLimit = StepsRun;
+  while (!Running && !GaveUp && Now() < deadline) {
+    Pump(10);
+    Tick();
+  }
+  StepLimit = UINT64_MAX;
+  return Running;
+}
+
+std::string TNetSession::Field(const std::string& name) const {
+  if (name == "Net.Frame") return std::to_string(Frames);
+  if (name == "Net.Delay") return std::to_string(Delay());
+  if (name == "Net.DroppedPackets") return std::to_string(Dropped);
+  if (name == "Net.Connected") return Running ? "1" : "0";
+  throw std::out_of_range("unknown field '" + name + "'");
+}
+
+std::string NetField(const TNetSession* session, const std::string& name) {
+  if (session) return session->Field(name);
+  static const char* const Known[] = {"Net.Frame", "Net.Delay", "Net.DroppedPackets", "Net.Connected"};
+  for (const char* known : Known)
+    if (name == known) return "0";
+  throw std::out_of_range("unknown field '" + name + "'");
+}

@@ -1,0 +1,69 @@
+// Taking and applying the host's settings, and the common starting point of a session.
+#include "net/SharedState.h"
+
+#include <memory>
+
+#include "shell/GameForm.h"
+
+TNetSettings SettingsOf(const TGameForm& form) {
+  TNetSettings settings;
+  settings.ShipSize = form.ShipSize;
+  settings.MaxFps = form.MaxFps;
+  settings.XWing = form.XWingParams;
+  settings.TieFig = form.TieFigParams;
+  settings.TieDef = form.TieDefParams;
+  settings.AsteroidsOn = form.AsteroidsOn;
+  settings.AsteroidBounce = form.AsteroidBounce;
+  settings.AsteroidMax = form.AsteroidMax;
+  return settings;
+}
+
+void ApplySettings(TGameForm& form, const TNetSettings& settings) {
+  form.ShipSize = settings.ShipSize;
+  form.MaxFps = settings.MaxFps;
+  form.XWingParams = settings.XWing;
+  form.TieFigParams = settings.TieFig;
+  form.TieDefParams = settings.TieDef;
+  form.AsteroidsOn = settings.AsteroidsOn;
+  form.AsteroidBounce = settings.AsteroidBounce;
+  form.AsteroidMax = settings.AsteroidMax;
+}
+
+void StartShared(TGameForm& form, const TKeyboard& frameKeyboard, const TNetSettings& settings) {
+  ApplySettings(form, settings);
+  form.DXSpriteEngine->Engine.ClearSprites();
+  form.FrameLimit = true;
+  form.MessageClock = 0;
+  form.ConsoleSubject.clear();
+  form.ConsoleProperty.clear();
+  form.ConsoleValue.clear();
+  form.PlayerOneX = form.PlayerOneY = form.PlayerTwoX = form.PlayerTwoY = 0;
+  form.LeaderX.fill(0);
+  form.LeaderY.fill(0);
+  form.LeaderHeading.fill(0);
+  form.LeaderFiring.fill(false);
+  form.LeaderDead.fill(false);
+  form.LeaderVelX.fill(0);
+  form.LeaderVelY.fill(0);
+  form.SquadronCount = form.GameFrame = 0;
+  form.EnemiesAlive = form.ShipsAlive = 0;
+  form.P2Accelerate = form.P2Brake = form.P2TurnLeft = form.P2TurnRight = form.P2Fire = false;
+  form.PlayerOneTaken = form.ReloadShipParams = false;
+  form.AsteroidCount = 0;
+  form.MessageCount = 0;
+  form.MessageText.fill({});
+  form.MessageStart.fill(0);
+  form.MessageLife.fill(0);
+  form.MenuCursor = 0;
+  form.MenuGlow.fill(0);
+  form.code->Text.clear();
+  form.code->Caret = 0;
+  form.code->SetVisible(false);
+  // The input's states follow key transitions; a fresh component forgets this machine's history.
+  auto input = std::make_unique<TDXInput>(frameKeyboard);
+  input->KeyAssigns = form.Input->KeyAssigns;
+  input->ActiveOnly = form.Input->ActiveOnly;
+  form.Input = std::move(input);
+  form.ShowMainMenu();
+  form.DXTimer->SetEnabled(true);
+}

@@ -1,0 +1,290 @@
+// Faults of a network game, with one side in this process and the other a script driver or a
+// hand-made peer: divergence caught by the checksum, a killed guest, a host that never answers, a
+// second guest, garbage, replays and a wrong version.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Fixture.h"
+#include "net/Link.h"
+#include "net/Session.h"
+#include "support/NetTesting.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::TChild;
+using nettest::TPlayerFolder;
+
+// The headless game in this process, hosting or joining.
+struct TLocalPlayer {
+  GameFixture Fixture;
+  THeadless& Game;
+  std::unique_ptr<TNetSession> Session;
+  // `gameLogic`: this player's own "gamelogic.txt", when not the defaults.
+  explicit TLocalPlayer(TNetOptions options, const std::string& gameLogic = "")
+      : Game((gameLogic.empty() ? void() : Fixture.Folder.Write("gamelogic.txt", gameLogic), Fixture.Start())) {
+    Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, options);
+    Game.Net = Session.get();
+  }
+  ~TLocalPlayer() { Game.Net = nullptr; }
+  static TNetOptions Host(uint16_t port) {
+    TNetOptions options;
+    options.Name = "Ann";
+    options.Port = port;
+    return options;
+  }
+  // Serves the network for a while without running steps (a peer that is not playing is not
+  // waited for).
+  void Serve(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      Session->Service();
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+};
+
+// A script driver joining on 127.0.0.1.
+struct TRemoteGuest {
+  TPlayerFolder Folder{"guest"};
+  std::unique_ptr<TChild> Process;
+  TRemoteGuest(uint16_t port, const std::string& script, const std::string& name = "Bob") {
+    Folder.Write("script.txt", script);
+    Process = std::make_unique<TChild>(std::vector<std::string>{VANTOR_SCRIPT_BINARY, "--join",
+                                                                "127.0.0.1:" + std::to_string(port), "--name", name,
+                                                                "script.txt"},
+                                       Folder.Path, "out.txt");
+  }
+  std::string Output() const { return Folder.Read("out.txt"); }
+};
+
+TEST(NetFaults, ASettingChangedBehindTheChecksumsBackIsCaughtOnBothSides) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRemoteGuest guest(port, "frames 200\nprint Net.Connected ScreenState MessageText[0]\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  host.Fixture.Form().XWingParams.MaxSpeed += 1;
+  host.Game.Frames(100);
+  EXPECT_FALSE(host.Session->Live());
+  EXPECT_EQ(host.Fixture.Form().MessageText[0], "Out of sync at frame 30");
+  EXPECT_EQ(host.Fixture.Form().ScreenState, 1);
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
+  EXPECT_EQ(guest.Output(), "Net.Connected=0\nScreenState=1\nMessageText[0]=Out of sync at frame 30\n");
+}
+
+TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFilesStayAsTheyWere) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TPlayerFolder hostFolder("host");
+  // The host sets its frame cap to 30 through the console and saves.
+  hostFolder.Write("script.txt",
+                   "frames 5\nkey Insert\nkey Tab\ntype game logic\nkey Return\ntype max fps\nkey Return\n"
+                   "type 30\nkey Return\nkey Return\nframes 10\nkey Insert\nkey Tab\ntype game logic\nkey Return\n"
+                   "type save\nkey Return\nkey Insert\nframes 10\nprint MaxFps MessageText[0] MessageText[1]\nframes 100\n");
+  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(port), "--name", "Ann", "script.txt"},
+                     hostFolder.Path, "out.txt");
+  TNetOptions options;
+  options.Role = TNetOptions::Guest;
+  options.HostName = "127.0.0.1";
+  options.Port = port;
+  options.Name = "Bob";
+  TLocalPlayer guest(options, "2\r\n50\r\n");
+  ASSERT_TRUE(guest.Session->WaitForStart(20000));
+  TGameForm& form = guest.Fixture.Form();
+  EXPECT_EQ(form.MaxFps, 60) << "the host's settings";
+  EXPECT_EQ(form.MessageText[0], "Ann");
+  guest.Game.Key(vk::Escape);
+  guest.Game.Key(vk::Insert);
+  guest.Game.Frames(10);
+  EXPECT_TRUE(std::count(form.MessageText.begin(), form.MessageText.end(), "Only the host can do that") == 1);
+  EXPECT_FALSE(form.code->Visible());
+  guest.Game.Frames(20);
+  EXPECT_EQ(form.MaxFps, 30) << "the host's console runs here too";
+  guest.Game.Frames(400);
+  EXPECT_FALSE(guest.Session->Live());
+  EXPECT_EQ(form.MessageText[0], "Ann left the game");
+  EXPECT_EQ(form.MaxFps, 50) << "the guest's own settings come back";
+  EXPECT_EQ(guest.Fixture.Folder.Read("gamelogic.txt"), "2\r\n50\r\n");
+  ASSERT_EQ(hostProcess.Wait(30s), 0);
+  EXPECT_EQ(hostFolder.Read("out.txt"),
+            "MaxFps=30\nMessageText[0]=Max FPS set to: 30\nMessageText[1]=Only the host can do that\n");
+  EXPECT_EQ(hostFolder.Read("gamelogic.txt"), "2\r\n30\r\n");
+}
+
+TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRemoteGuest guest(port, "keydown Up\nframes 100000\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  host.Game.KeyDown(vk::Return);
+  host.Game.Frames(1);
+  host.Game.KeyUp(vk::Return);
+  host.Game.Frames(60);
+  ASSERT_EQ(host.Fixture.Form().ScreenState, 0);
+  guest.Process->Kill(SIGKILL);
+  bool sawWaiting = false;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (host.Session->Live() && std::chrono::steady_clock::now() < deadline) {
+    // The host's timer goes on ticking in real time.
+    host.Game.Clock.Advance(16);
+    host.Game.Form->DXTimer->Idle(true);
+    host.Session->Service();
+    sawWaiting = sawWaiting || host.Session->WaitingNotice() == "Waiting for Bob";
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(sawWaiting);
+  EXPECT_FALSE(host.Session->Live());
+  EXPECT_EQ(host.Fixture.Form().MessageText[0], "Bob left the game");
+  EXPECT_EQ(host.Fixture.Form().ScreenState, 1);
+  // The host plays on alone: a round starts from its menu.
+  host.Game.KeyDown(vk::Return);
+  host.Game.Frames(1);
+  host.Game.KeyUp(vk::Return);
+  host.Game.Frames(5);
+  EXPECT_EQ(host.Fixture.Form().ScreenState, 0);
+  EXPECT_EQ(host.Fixture.Form().GameFrame, 5);
+}
+
+TEST(NetFaults, AHostThatNeverAnswersIsReportedAndTheGuestPlaysAlone) {
+  // A bound port that swallows everything.
+  const int silent = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  const uint16_t port = ntohs(address.sin_port);
+
+  TNetOptions options;
+  options.Role = TNetOptions::Guest;
+  options.HostName = "127.0.0.1";
+  options.Port = port;
+  options.Name = "Bob";
+  TLocalPlayer guest(options);
+  EXPECT_FALSE(guest.Session->WaitForStart(20000));
+  ASSERT_EQ(guest.Game.Errors.size(), 1u);
+  EXPECT_EQ(guest.Game.Errors[0], "Cannot reach the host at 127.0.0.1:" + std::to_string(port) + ".");
+  guest.Game.Frames(3);
+  EXPECT_EQ(guest.Game.Print("Net.Connected"), "0");
+  EXPECT_EQ(guest.Fixture.Form().ScreenState, 1);
+  ::close(silent);
+}
+
+TEST(NetFaults, ASecondGuestIsRefusedWithAReasonAndTheFirstPlaysOn) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRemoteGuest first(port, "frames 100000\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  TRemoteGuest second(port, "print Net.Connected\n", "Cy");
+  for (int turn = 0; turn < 2000 && second.Output().find("Net.Connected") == std::string::npos; ++turn)
+    host.Game.Frames(1);
+  EXPECT_EQ(second.Process->Wait(10s), 0);
+  EXPECT_EQ(second.Output(), "error: The host at 127.0.0.1:" + std::to_string(port) +
+                                 " refused: This game already has a guest.\nNet.Connected=0\n");
+  const int framesBefore = std::stoi(host.Game.Print("Net.Frame"));
+  host.Game.Frames(100);
+  EXPECT_TRUE(host.Session->Live());
+  EXPECT_EQ(std::stoi(host.Game.Print("Net.Frame")), framesBefore + 100);
+}
+
+// A peer made by hand from the transport and the codec, saying whatever the test wants.
+struct TRoguePeer {
+  std::unique_ptr<TLink> Link;
+  int Peer = -1;
+  explicit TRoguePeer(uint16_t port) : Link(TLink::Connect("127.0.0.1", port)) {}
+  void SendBytes(const std::vector<uint8_t>& bytes) { Link->Send(Peer, bytes, true); }
+  void Send(const TPacket& packet) { SendBytes(EncodePacket(packet)); }
+  // Services both ends until the rogue has received a packet; nullopt if none comes.
+  std::optional<TPacket> Receive(TLocalPlayer& host) {
+    for (int turn = 0; turn < 2000; ++turn) {
+      host.Session->Service();
+      const TLink::TEvent event = Link->Poll(2);
+      if (event.Kind == TLink::TEvent::Connected) Peer = event.Peer;
+      if (event.Kind == TLink::TEvent::Received) return DecodePacket(event.Bytes.data(), event.Bytes.size()).Packet;
+      if (event.Kind == TLink::TEvent::Connected) Link->Flush();
+    }
+    return std::nullopt;
+  }
+  bool Connect(TLocalPlayer& host) {
+    for (int turn = 0; turn < 2000 && Peer < 0; ++turn) {
+      host.Session->Service();
+      const TLink::TEvent event = Link->Poll(2);
+      if (event.Kind == TLink::TEvent::Connected) Peer = event.Peer;
+    }
+    return Peer >= 0;
+  }
+};
+
+TEST(NetFaults, GarbageReplaysAndOverreachingHalvesAreDroppedAndCounted) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRoguePeer rogue(port);
+  ASSERT_TRUE(rogue.Connect(host));
+  rogue.Send(THello{ProtocolVersion, "Rogue"});
+  const auto welcome = rogue.Receive(host);
+  ASSERT_TRUE(welcome && std::holds_alternative<TWelcome>(*welcome));
+  ASSERT_TRUE(host.Session->Live());
+
+  std::vector<uint8_t> wrongVersion = EncodePacket(TChecksumPacket{30, 1});
+  wrongVersion[2] = ProtocolVersion + 1;
+  TStep frameHalf;
+  frameHalf.Frame = true;
+  TStep eventHalf;
+  eventHalf.Events.resize(1);
+  eventHalf.Events[0].Kind = TInputEvent::KeyDown;
+  eventHalf.Events[0].Key = vk::Escape;
+  const std::vector<std::vector<uint8_t>> dropped = {
+      {},                                                  // empty
+      {0xde, 0xad, 0xbe, 0xef},                            // not ours
+      {'V', 'N', ProtocolVersion, 4, 3, 0},                // truncated half
+      std::vector<uint8_t>(MaxPacketBytes, 0x55),          // as big as may be, and nonsense
+      wrongVersion,
+      EncodePacket(TInputPacket{3, frameHalf}),            // a guest may not run frames
+      EncodePacket(TInputPacket{3, eventHalf}),            // nor send the host's keys
+      EncodePacket(TInputPacket{9, TStep{}}),              // a step ahead of its turn
+      EncodePacket(TChecksumPacket{7, 1}),                 // not a checksum frame
+      EncodePacket(THello{ProtocolVersion, "Again"}),      // a hello once welcomed
+      EncodePacket(TWelcome{"Me", 3, {}}),                 // a guest does not welcome
+  };
+  for (const auto& bytes : dropped) rogue.SendBytes(bytes);
+  rogue.Send(TInputPacket{3, TStep{}});
+  rogue.Send(TInputPacket{3, TStep{}});  // replayed
+  rogue.Link->Flush();
+  // Raw datagrams at the host's port never reach the game: the transport drops them.
+  const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  for (int i = 0; i < 50; ++i) {
+    const uint8_t junk[8] = {static_cast<uint8_t>(i), 1, 2, 3, 0xff, 0, 7, static_cast<uint8_t>(i * 7)};
+    ::sendto(raw, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  ::close(raw);
+  for (int turn = 0; turn < 200; ++turn) {
+    host.Session->Service();
+    rogue.Link->Poll(1);
+  }
+  EXPECT_EQ(host.Session->DroppedPackets(), dropped.size() + 1);
+  EXPECT_TRUE(host.Session->Live());
+  EXPECT_EQ(host.Fixture.Form().ScreenState, 1) << "the rogue's Escape must not have run";
+}
+
+TEST(NetFaults, AGuestOfAnotherVersionIsToldWhy) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRoguePeer rogue(port);
+  ASSERT_TRUE(rogue.Connect(host));
+  std::vector<uint8_t> hello = EncodePacket(THello{ProtocolVersion, "Old"});
+  hello[2] = 9;
+  rogue.SendBytes(hello);
+  const auto answer = rogue.Receive(host);
+  ASSERT_TRUE(answer && std::holds_alternative<TRefuse>(*answer));
+  EXPECT_EQ(std::get<TRefuse>(*answer).Reason,
+            "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version 9");
+  EXPECT_FALSE(host.Session->Live());
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The network options of the command line: hosting, joining, the name and the delay.
+#include <gtest/gtest.h>
+
+#include "shell/Options.h"
+
+namespace {
+
+TOptions Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "vantor");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(NetOptions, HostingAndJoiningWithTheirDefaults) {
+  const struct {
+    std::vector<std::string> Words;
+    TNetOptions::TRole Role;
+    std::string HostName;
+    uint16_t Port;
+    std::string Name;
+    int Delay;
+  } cases[] = {
+      {{"--host"}, TNetOptions::Host, "", 7217, "", 3},
+      {{"--host", "9000", "--delay", "5"}, TNetOptions::Host, "", 9000, "", 5},
+      {{"--host=9001", "--name", "Ann"}, TNetOptions::Host, "", 9001, "Ann", 3},
+      {{"--name=Bob", "--join", "10.0.0.2"}, TNetOptions::Guest, "10.0.0.2", 7217, "Bob", 3},
+      {{"--join", "example.org:81", "--delay=30"}, TNetOptions::Guest, "example.org", 81, "", 30},
+  };
+  for (const auto& c : cases) {
+    const TOptions options = Parse(c.Words);
+    ASSERT_TRUE(options.Networked) << c.Words[0];
+    EXPECT_EQ(options.Network.Role, c.Role);
+    EXPECT_EQ(options.Network.HostName, c.HostName);
+    EXPECT_EQ(options.Network.Port, c.Port);
+    EXPECT_EQ(options.Network.Name, c.Name);
+    EXPECT_EQ(options.Network.Delay, c.Delay);
+  }
+  EXPECT_FALSE(Parse({}).Networked) << "without options the game plays alone";
+}
+
+TEST(NetOptions, WrongValuesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--host", "0"},          {"--host", "65536"},       {"--host", "port"},
+      {"--join"},               {"--join", ":80"},         {"--join", "a:"},
+      {"--join", "a:12x"},      {"--delay", "0"},          {"--delay", "31"},
+      {"--host", "--join", "a"}, {"--join", "a", "--host"},
+  };
+  for (const auto& words : wrong) EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Two script drivers in two processes play one network game on 127.0.0.1 from random scripts on
+// both sides: after every burst of frames both must list the same sprites and counters.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "support/NetTesting.h"
+#include "support/UdpRelay.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::TChild;
+using nettest::TPlayerFolder;
+
+// Fragile players (one hit point) so that a round ends soon after the first wave arrives.
+void MakeRoundsShort(const TPlayerFolder& folder) { folder.Write("x_wing.txt", "5\r\n10\r\n20\r\n4\r\n20\r\n1\r\n"); }
+
+// Bursts of frames with random key presses between them; the same bursts on both sides so that
+// both print after the same step. The host also starts rounds, pauses and leaves for the menu.
+struct TScripts {
+  std::string Host, Guest;
+};
+TScripts RandomScripts(uint32_t seed, int totalFrames) {
+  std::mt19937 random(seed);
+  const char* const shipKeys[] = {"Up", "Down", "Left", "Right", "Space", "W", "A", "S", "D", "Q", "Z", "Numpad8"};
+  // The host's F1 pauses until its next burst; the guest's control keys only earn a notice.
+  const char* const hostKeys[] = {"Return", "F1", "F2", "F3"};
+  const char* const guestKeys[] = {"Return", "Escape", "F1", "F2", "F3", "Insert"};
+  TScripts scripts;
+  auto both = [&](const std::string& line) {
+    scripts.Host += line + "\n";
+    scripts.Guest += line + "\n";
+  };
+  scripts.Host += "frames 2\nkeydown Return\nframes 1\nkeyup Return\n";
+  scripts.Guest += "frames 3\n";
+  bool paused = false;
+  for (int done = 3; done < totalFrames;) {
+    if (paused) scripts.Host += "key F1\n";
+    paused = false;
+    for (std::string* script : {&scripts.Host, &scripts.Guest}) {
+      const bool host = script == &scripts.Host;
+      const int presses = std::uniform_int_distribution<int>(0, 3)(random);
+      for (int i = 0; i < presses; ++i) {
+        if (std::uniform_int_distribution<int>(0, 14)(random) == 0) {
+          const std::string key = host ? hostKeys[random() % std::size(hostKeys)] : guestKeys[random() % std::size(guestKeys)];
+          *script += "key " + key + "\n";
+          paused = paused || (host && key == "F1");
+        } else {
+          *script += std::string(random() % 2 ? "keydown " : "keyup ") + shipKeys[random() % std::size(shipKeys)] + "\n";
+        }
+      }
+    }
+    const int burst = std::uniform_int_distribution<int>(1, 120)(random);
+    both("frames " + std::to_string(burst));
+    both("print Net.Connected Net.Delay Net.Frame GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount MenuCursor DXTimer.Enabled");
+    both("sprites");
+    done += burst;
+  }
+  // Back to the menu at the end, by the host's Escape. Whoever finishes first leaves, so the
+  // other may be playing alone by the last line.
+  scripts.Host += "key Escape\n";
+  both("frames 5");
+  both("print ScreenState");
+  return scripts;
+}
+
+struct TOutputs {
+  std::string Host, Guest;
+};
+
+// Runs the two scripts as host and guest, the guest joining through `joinPort` (the host's port,
+// or a relay's in front of it).
+TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int delay) {
+  TPlayerFolder host("host"), guest("guest");
+  MakeRoundsShort(host);
+  host.Write("script.txt", scripts.Host);
+  guest.Write("script.txt", scripts.Guest);
+  const std::string delayText = std::to_string(delay);
+  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(hostPort), "--name", "Ann", "--delay", delayText,
+                      "script.txt"},
+                     host.Path, "out.txt");
+  TChild guestProcess({VANTOR_SCRIPT_BINARY, "--join", "127.0.0.1:" + std::to_string(joinPort), "--name", "Bob",
+                       "script.txt"},
+                      guest.Path, "out.txt");
+  EXPECT_EQ(hostProcess.Wait(240s), 0);
+  EXPECT_EQ(guestProcess.Wait(240s), 0);
+  return {host.Read("out.txt"), guest.Read("out.txt")};
+}
+
+// The first line where the two differ, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::string x, y;
+  for (int line = 1;; ++line) {
+    const bool moreLeft = static_cast<bool>(std::getline(left, x)), moreRight = static_cast<bool>(std::getline(right, y));
+    if (!moreLeft && !moreRight) return "none";
+    if (!moreLeft) x = "(end)";
+    if (!moreRight) y = "(end)";
+    if (x != y) return "line " + std::to_string(line) + ":\n  host:  " + x + "\n  guest: " + y;
+  }
+}
+
+TEST(NetPlay, RandomScriptsOnBothSidesStayIdenticalForWholeRounds) {
+  for (const uint32_t seed : {7u, 2024u}) {
+    const TScripts scripts = RandomScripts(seed, 2200);
+    const uint16_t port = nettest::FreeUdpPort();
+    const TOutputs outputs = Play(scripts, port, port, 2 + static_cast<int>(seed % 3));
+    EXPECT_TRUE(outputs.Host == outputs.Guest) << "seed " << seed << ", first difference at "
+                                               << FirstDifference(outputs.Host, outputs.Guest);
+    const std::string delayLine = "Net.Delay=" + std::to_string(2 + seed % 3) + "\n";
+    EXPECT_NE(outputs.Host.find("Net.Connected=1\n" + delayLine), std::string::npos);
+    EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
+    EXPECT_EQ(outputs.Host.substr(outputs.Host.size() - 14), "ScreenState=1\n");
+    // Rounds were played, with both kinds of ship in them, and ended.
+    EXPECT_NE(outputs.Host.find("TEnemy"), std::string::npos);
+    EXPECT_NE(outputs.Host.find("TMies"), std::string::npos);
+    EXPECT_TRUE(outputs.Host.find("ScreenState=3") != std::string::npos ||
+                outputs.Host.find("ScreenState=2") != std::string::npos)
+        << "no round ended";
+  }
+}
+
+TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdentical) {
+  const TScripts scripts = RandomScripts(99, 500);
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {10, 5, 0, 80}, 99);
+  const TOutputs outputs = Play(scripts, port, relay.Port(), 6);
+  EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
+  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=6\n"), std::string::npos);
+  EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
+  EXPECT_GT(relay.Lost(), 0u);
+}
+
+}  // namespace

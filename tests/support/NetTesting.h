@@ -1,0 +1,122 @@
+// Helpers for network tests: free ports, game folders for separate processes, child processes.
+#pragma once
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+// A UDP port nothing on 127.0.0.1 is bound to right now (the system picks it).
+inline uint16_t FreeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scratch folder for one process: the delivered settings files, scripts, output.
+class TPlayerFolder {
+ public:
+  explicit TPlayerFolder(const std::string& role) {
+    Path = std::filesystem::temp_directory_path() /
+           ("vantor-net-" + std::to_string(::getpid()) + "-" + role + "-" + std::to_string(Counter()++));
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+    for (const char* name : {"gamelogic.txt", "x_wing.txt", "tiefig.txt", "tiedef.txt"})
+      std::filesystem::copy_file(std::filesystem::path(VANTOR_GAME_DIR) / name, Path / name);
+  }
+  ~TPlayerFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path / name) << text; }
+  std::string Read(const std::string& name) const { return ReadFile(Path / name); }
+  std::filesystem::path Path;
+
+ private:
+  static int& Counter() {
+    static int counter = 0;
+    return counter;
+  }
+};
+
+// A child process in a folder, its standard output in a file there; killed if still running when
+// it goes.
+class TChild {
+ public:
+  TChild(const std::vector<std::string>& argv, const std::filesystem::path& folder, const std::string& outputName) {
+    std::fflush(nullptr);  // or the child writes out what the parent has buffered
+    Pid = ::fork();
+    if (Pid == 0) {
+      if (::chdir(folder.c_str()) != 0) _exit(127);
+      const std::string output = (folder / outputName).string();
+      if (!std::freopen(output.c_str(), "w", stdout)) _exit(127);
+      std::vector<char*> args;
+      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~TChild() {
+    if (Pid > 0 && !Done) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+    }
+  }
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+
+  // The exit code, or -1 when it has not ended within the time (it is killed then).
+  int Wait(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(Pid, &status, WNOHANG) == Pid) {
+        Done = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Kill(SIGKILL);
+    return -1;
+  }
+  void Kill(int signal) {
+    if (Pid <= 0 || Done) return;
+    ::kill(Pid, signal);
+    if (signal == SIGKILL) {
+      ::waitpid(Pid, nullptr, 0);
+      Done = true;
+    }
+  }
+  pid_t Pid = -1;
+
+ private:
+  bool Done = false;
+};
+
+}  // namespace nettest

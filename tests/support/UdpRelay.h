@@ -1,0 +1,129 @@
+// A small UDP relay for network tests: stands between a guest and a host on 127.0.0.1 and loses,
+// duplicates, delays and so reorders datagrams on the way, in both directions.
+#pragma once
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+class TUdpRelay {
+ public:
+  struct TFaults {
+    int LossPercent = 0;
+    int DuplicatePercent = 0;
+    int MinDelayMs = 0, MaxDelayMs = 0;  // each way, drawn per datagram
+  };
+
+  TUdpRelay(uint16_t hostPort, TFaults faults, uint32_t seed = 1) : Faults(faults), Random(seed) {
+    Front = Bound(0);
+    Back = Bound(0);
+    HostAddress = Loopback(hostPort);
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(Front, reinterpret_cast<sockaddr*>(&address), &length);
+    FrontPort = ntohs(address.sin_port);
+    Worker = std::thread([this] { Run(); });
+  }
+  ~TUdpRelay() {
+    Stopping = true;
+    Worker.join();
+    ::close(Front);
+    ::close(Back);
+  }
+  TUdpRelay(const TUdpRelay&) = delete;
+  TUdpRelay& operator=(const TUdpRelay&) = delete;
+
+  // Where the guest joins.
+  uint16_t Port() const { return FrontPort; }
+  uint64_t Forwarded() const { return ForwardedCount; }
+  uint64_t Lost() const { return LostCount; }
+
+ private:
+  using TClock = std::chrono::steady_clock;
+  struct TDatagram {
+    TClock::time_point Due;
+    bool ToHost;
+    std::vector<uint8_t> Bytes;
+  };
+  TFaults Faults;
+  std::mt19937 Random;
+  int Front = -1, Back = -1;
+  uint16_t FrontPort = 0;
+  sockaddr_in HostAddress{}, GuestAddress{};
+  bool GuestKnown = false;
+  std::vector<TDatagram> Queue;
+  std::atomic<bool> Stopping{false};
+  std::atomic<uint64_t> ForwardedCount{0}, LostCount{0};
+  std::thread Worker;
+
+  static sockaddr_in Loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+  }
+  static int Bound(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in address = Loopback(port);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return fd;
+  }
+  int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
+  void Schedule(bool toHost, const std::vector<uint8_t>& bytes) {
+    if (Percent() < Faults.LossPercent) {
+      ++LostCount;
+      return;
+    }
+    const int copies = Percent() < Faults.DuplicatePercent ? 2 : 1;
+    for (int copy = 0; copy < copies; ++copy) {
+      const int delay = std::uniform_int_distribution<int>(Faults.MinDelayMs, Faults.MaxDelayMs)(Random);
+      Queue.push_back({TClock::now() + std::chrono::milliseconds(delay), toHost, bytes});
+    }
+  }
+  void Receive(int fd, bool toHost) {
+    uint8_t buffer[65536];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t got = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0) return;
+    if (toHost) {
+      GuestAddress = from;
+      GuestKnown = true;
+    }
+    Schedule(toHost, std::vector<uint8_t>(buffer, buffer + got));
+  }
+  void Run() {
+    while (!Stopping) {
+      pollfd fds[2] = {{Front, POLLIN, 0}, {Back, POLLIN, 0}};
+      ::poll(fds, 2, 1);
+      if (fds[0].revents & POLLIN) Receive(Front, true);
+      if (fds[1].revents & POLLIN) Receive(Back, false);
+      const auto now = TClock::now();
+      for (auto it = Queue.begin(); it != Queue.end();) {
+        if (it->Due > now) {
+          ++it;
+          continue;
+        }
+        if (it->ToHost)
+          ::sendto(Back, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&HostAddress), sizeof HostAddress);
+        else if (GuestKnown)
+          ::sendto(Front, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&GuestAddress), sizeof GuestAddress);
+        ++ForwardedCount;
+        it = Queue.erase(it);
+      }
+    }
+  }
+};
+
+}  // namespace nettest

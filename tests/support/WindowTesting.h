@@ -1,0 +1,80 @@
+// Helpers for tests of the real game's windows under Xvfb: screenshots, commands, processes.
+#pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace windowtest {
+
+using namespace std::chrono_literals;
+
+// A screenshot of the game's client area, 640 x 480, as RGB bytes.
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<unsigned char> Rgb;
+  const unsigned char* At(int x, int y) const { return &Rgb[(static_cast<size_t>(y) * Width + x) * 3]; }
+  // Pixels in [left, right) x [top, bottom) that satisfy the test.
+  int Count(int left, int top, int right, int bottom,
+            const std::function<bool(const unsigned char*)>& test) const {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, Width); ++x) count += test(At(x, y)) ? 1 : 0;
+    return count;
+  }
+  long Brightness(int left, int top, int right, int bottom) const {
+    long sum = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
+    return sum;
+  }
+};
+
+inline bool ShipGrey(const unsigned char* p) {
+  return p[0] > 110 && p[1] > 110 && p[2] > 110 && std::abs(p[0] - p[2]) < 60;
+}
+
+// Runs a command and returns what it printed; no command may hang the test for long.
+inline std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(("timeout 20 " + command).c_str(), "r")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+inline pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory = "") {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+inline void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(100ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace windowtest
