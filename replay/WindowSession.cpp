@@ -3,10 +3,11 @@
 
 #include <utility>
 
-TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay)
+TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay,
+                               bool recordRounds)
     : Screenshots(form, hub) {
   if (!replay) {
-    Recorder.emplace(form, hub, pacing, Screenshots);
+    if (recordRounds) Recorder.emplace(form, hub, pacing, Screenshots);
     return;
   }
   Player.emplace(form, hub, Screenshots, std::move(*replay));

@@ -1,5 +1,6 @@
 // What the window adds to the game: F12's screenshots, and the recorder, or with --replay the
-// playback instead.
+// playback instead. A network game is not recorded: the other player's controls reach the game
+// from the session, not as events a replay could hold.
 #pragma once
 #include <optional>
 
@@ -12,7 +13,8 @@ class TWindowSession {
  public:
   // Called by main once the form's creation has run. Raises TReplayError when the replay's
   // fields are refused.
-  TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay);
+  TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay,
+                 bool recordRounds);
 
  private:
   TScreenshots Screenshots;

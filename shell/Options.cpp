@@ -87,6 +87,9 @@ TOptions ParseOptions(int argc, char** argv) {
     if (row->Takes == TTakes::Value && !hasValue) throw TUsageError(word + " needs " + row->ValueName);
     row->Apply(options, value);
   }
+  // A replay plays alone: its recorded input would fight the peer's.
+  if (options.Networked && !options.ReplayFile.empty())
+    throw TUsageError("--replay cannot be combined with --host or --join");
   return options;
 }
 

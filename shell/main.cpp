@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
 
   Application.Guard([&] { form->FormCreate(form.get()); });
   // A network game that cannot start says why and leaves the game to play alone.
-  std::unique_ptr<TNetSession> session;
+  std::unique_ptr<TNetSession> network;
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
-    Application.Guard([&] { session = std::make_unique<TNetSession>(*form, input, keyboard, options.Network); });
-    if (session) Application.OnIdle = [&session] { session->Service(); };
+    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, options.Network); });
+    if (network) Application.OnIdle = [&network] { network->Service(); };
   }
   sound.LoadOptions();
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   if (replay) sound.Persist = false;  // nothing is saved while a replay plays
   std::unique_ptr<TWindowSession> session;
-  Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay)); });
+  Application.Guard([&] {
+    session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay), !options.Networked);
+  });
   if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   Application.OnIdle = nullptr;

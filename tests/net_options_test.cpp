@@ -44,7 +44,7 @@ TEST(NetOptions, WrongValuesAreUsageErrors) {
       {"--host", "0"},          {"--host", "65536"},       {"--host", "port"},
       {"--join"},               {"--join", ":80"},         {"--join", "a:"},
       {"--join", "a:12x"},      {"--delay", "0"},          {"--delay", "31"},
-      {"--host", "--join", "a"}, {"--join", "a", "--host"},
+      {"--host", "--join", "a"}, {"--join", "a", "--host"}, {"--host", "--replay", "r.vantor"},
   };
   for (const auto& words : wrong) EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
 }
