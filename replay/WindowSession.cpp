@@ -3,12 +3,13 @@
 
 #include <utility>
 
-TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay)
+TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TGamepads& pads, TClock& pacing,
+                               std::optional<TReplay> replay)
     : Screenshots(form, hub) {
   if (!replay) {
-    Recorder.emplace(form, hub, pacing, Screenshots);
+    Recorder.emplace(form, hub, pacing, Screenshots, pads);
     return;
   }
-  Player.emplace(form, hub, Screenshots, std::move(*replay));
+  Player.emplace(form, hub, pads, Screenshots, std::move(*replay));
   Player->Begin();
 }

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   if (replay) sound.Persist = false;  // nothing is saved while a replay plays
   std::unique_ptr<TWindowSession> session;
-  Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay)); });
+  Application.Guard([&] { session = std::make_unique<TWindowSession>(*form, input, pads, clock, std::move(replay)); });
   if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
   return 0;
