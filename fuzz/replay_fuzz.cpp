@@ -1,5 +1,6 @@
 // Fuzz target: a replay file's bytes through the reader; an accepted one has its starting fields
-// put back on a fresh headless game and its first frames played, as the window's playback does.
+// and pad seats put back on a fresh headless game and its first frames played, as the window's
+// playback does.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   SetSettingsWriting(false);
+  game.Pads.PutBack(replay.PadSeats);
   Application.Guard([&] { game.Form->StartGame(); });
   int32_t frames = 0;
   for (const TReplayStep& step : replay.Steps) {

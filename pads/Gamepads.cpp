@@ -74,6 +74,26 @@ bool TGamepads::Connected(int player) const {
   return player >= 1 && player <= PlayerCount && Seats[static_cast<std::size_t>(player - 1)].Taken;
 }
 
+TGamepads::TSeatStates TGamepads::SeatStates() const {
+  TSeatStates states;
+  for (std::size_t seat = 0; seat < Seats.size(); ++seat)
+    if (Seats[seat].Taken) states[seat] = TSeatState{Seats[seat].Device, Seats[seat].Controls};
+  return states;
+}
+
+void TGamepads::PutBack(const TSeatStates& states) {
+  for (std::size_t seat = 0; seat < Seats.size(); ++seat) {
+    const TSeatState state = states[seat].value_or(TSeatState{});
+    const TPadActions actions = states[seat] ? PadActions(state.Controls) : TPadActions{};
+    // A Back held as the round began opened its menu before: it must not open it again.
+    Seats[seat].Actions.set(BackAction, actions.test(BackAction));
+    Press(seat, actions);
+    Seats[seat].Taken = states[seat].has_value();
+    Seats[seat].Device = state.Device;
+    Seats[seat].Controls = state.Controls;
+  }
+}
+
 TGamepads::TSeat* TGamepads::SeatOf(int32_t device) {
   for (TSeat& seat : Seats)
     if (seat.Taken && seat.Device == device) return &seat;

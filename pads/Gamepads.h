@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "input/InputHub.h"
@@ -28,6 +29,17 @@ class TGamepads : private TGameEventListener {
   const TKeyboard& Keyboard() const { return FormKeyboard; }
   // Whether player 1 or 2 has a pad.
   bool Connected(int player) const;
+
+  // A taken seat as a recorded round starts from it: the pad's device and what it holds.
+  struct TSeatState {
+    int32_t Device = 0;
+    TPadControls Controls;
+  };
+  using TSeatStates = std::array<std::optional<TSeatState>, PlayerCount>;
+  TSeatStates SeatStates() const;
+  // Puts the seats back as a round began with them: what the pads hold drives player one's states
+  // and player two's flags as before, without messages, rumble or Back's menu (those came earlier).
+  void PutBack(const TSeatStates& seats);
 
   struct TPulse {
     uint16_t Strength;  // of 65535

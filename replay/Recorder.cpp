@@ -17,8 +17,9 @@ constexpr uint32_t FlushEveryMs = 1000;
 constexpr uint16_t KeyF12 = vk::F1 + 11;
 }  // namespace
 
-TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots)
-    : Form(form), Pacing(pacing), Screenshots(screenshots), LastScreen(form.ScreenState) {
+TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
+                     const TGamepads& pads)
+    : Form(form), Pacing(pacing), Screenshots(screenshots), Pads(pads), LastScreen(form.ScreenState) {
   hub.Taps.push_back([this](const TInputEvent& event) { Observe(event); });
 }
 
@@ -55,6 +56,9 @@ void TRecorder::Begin() {
   LastFlushMs = Pacing.Milliseconds();
   File << "# Vantor replay: vantor --replay FILE shows it, vantor-script FILE plays it without a window\n";
   for (const auto& [name, value] : RoundState(Form)) File << "set " << name << " " << value << "\n";
+  const TGamepads::TSeatStates seats = Pads.SeatStates();
+  for (std::size_t seat = 0; seat < seats.size(); ++seat)
+    if (seats[seat]) File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *seats[seat]) << "\n";
   File << "start\n";
   File.flush();
   RemoveOldReplays();

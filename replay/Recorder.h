@@ -11,13 +11,14 @@
 #include "platform/Clock.h"
 
 class TGameForm;
+class TGamepads;
 class TScreenshots;
 
 class TRecorder {
  public:
   // Taps the hub; `screenshots` (tapped before) tells the names F12 gave; `pacing` is the clock
-  // the file is flushed by.
-  TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots);
+  // the file is flushed by; `pads` tells the seats a round starts with.
+  TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots, const TGamepads& pads);
   // The window closing ends a round still being recorded.
   ~TRecorder();
   TRecorder(const TRecorder&) = delete;
@@ -36,6 +37,7 @@ class TRecorder {
   TGameForm& Form;
   TClock& Pacing;
   const TScreenshots& Screenshots;
+  const TGamepads& Pads;
   std::ofstream File;
   bool Recording = false;
   uint8_t LastScreen;

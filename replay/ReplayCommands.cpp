@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/Application.h"
 #include "replay/FileNames.h"
@@ -13,42 +14,45 @@
 
 namespace {
 
-using TCommand = std::function<void(THeadless& game, TScreenshots& screenshots, const std::string& argument)>;
+using TState = TReplayCommands::TState;
+using TCommand = std::function<void(THeadless& game, TState& state, const std::string& argument)>;
 
 const std::map<std::string, TCommand>& Commands() {
   static const std::map<std::string, TCommand> commands = {
-      {"set", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"set", [](THeadless& game, TState&, const std::string& a) {
          const auto space = a.find(' ');
          if (space == std::string::npos) throw TReplayError("'set' needs a name and a value");
          SetRoundField(*game.Form, a.substr(0, space), a.substr(space + 1));
        }},
-      {"start", [](THeadless& game, TScreenshots&, const std::string&) {
+      {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.PadSeats, a); }},
+      {"start", [](THeadless& game, TState& state, const std::string&) {
          // A replay saves nothing: the console's "save" leaves the settings files alone.
          SetSettingsWriting(false);
+         game.Pads.PutBack(std::exchange(state.PadSeats, {}));
          Application.Guard([&] { game.Form->StartGame(); });
        }},
-      {"clock", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"clock", [](THeadless& game, TState&, const std::string& a) {
          game.Input.PinnedTimeOfDay = static_cast<uint32_t>(ParseReplayNumber(a, 0, UINT32_MAX));
        }},
-      {"fps", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"fps", [](THeadless& game, TState&, const std::string& a) {
          game.Input.PinnedFps = static_cast<int32_t>(ParseReplayNumber(a, 0, INT32_MAX));
        }},
-      {"held", [](THeadless& game, TScreenshots&, const std::string& a) { game.Keys.Down = ParseHeldKeys(a); }},
-      {"foreground", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"held", [](THeadless& game, TState&, const std::string& a) { game.Keys.Down = ParseHeldKeys(a); }},
+      {"foreground", [](THeadless& game, TState&, const std::string& a) {
          game.Keys.Active = ParseReplayNumber(a, 0, 1) != 0;
        }},
-      {"focus", [](THeadless& game, TScreenshots&, const std::string& a) { game.Focus(ParseReplayNumber(a, 0, 1) != 0); }},
-      {"click", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"focus", [](THeadless& game, TState&, const std::string& a) { game.Focus(ParseReplayNumber(a, 0, 1) != 0); }},
+      {"click", [](THeadless& game, TState&, const std::string& a) {
          const auto [x, y] = ParseReplayPoint(a);
          game.Click(x, y);
        }},
-      {"padevent", [](THeadless& game, TScreenshots&, const std::string& a) {
+      {"padevent", [](THeadless& game, TState&, const std::string& a) {
          const TPadEvent event = ParsePadEvent(a);
          Application.Guard([&] { game.Input.Pad(event); });
        }},
-      {"screenshot", [](THeadless&, TScreenshots& screenshots, const std::string& a) {
+      {"screenshot", [](THeadless&, TState& state, const std::string& a) {
          if (!IsPlainFileName(a, ".png")) throw TReplayError("not a screenshot name: '" + a + "'");
-         screenshots.NextName = a;
+         state.Screenshots->NextName = a;
        }},
   };
   return commands;
@@ -57,12 +61,12 @@ const std::map<std::string, TCommand>& Commands() {
 }  // namespace
 
 TReplayCommands::TReplayCommands(THeadless& game) : Game(game) {
-  if (game.Form) Screenshots.emplace(*game.Form, game.Input);
+  if (game.Form) State.Screenshots.emplace(*game.Form, game.Input);
 }
 
 bool TReplayCommands::Run(const std::string& word, const std::string& argument) {
   const auto command = Commands().find(word);
   if (command == Commands().end()) return false;
-  command->second(Game, *Screenshots, argument);
+  command->second(Game, State, argument);
   return true;
 }

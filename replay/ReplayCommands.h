@@ -1,8 +1,10 @@
 // The script driver's replay lines, played on the headless game: the round's starting fields,
-// the clock and rate the frames take, held keys and focus, clicks, pad events, screenshot names.
+// the pad seats, the clock and rate the frames take, held keys and focus, clicks, pad events, screenshot names.
 #pragma once
 #include <optional>
 #include <string>
+
+#include "pads/Gamepads.h"
 
 #include "replay/Screenshots.h"
 
@@ -16,7 +18,13 @@ class TReplayCommands {
   // TReplayError for a malformed line.
   bool Run(const std::string& word, const std::string& argument);
 
+  // F12's names, and the pad seats the lines before `start` gave.
+  struct TState {
+    std::optional<TScreenshots> Screenshots;
+    TGamepads::TSeatStates PadSeats;
+  };
+
  private:
   THeadless& Game;
-  std::optional<TScreenshots> Screenshots;
+  TState State;
 };

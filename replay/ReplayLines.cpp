@@ -97,6 +97,46 @@ std::string PadEventText(const TPadEvent& event) {
   return event.Name.empty() ? text : text + " " + event.Name;
 }
 
+void AddPadSeat(TGamepads::TSeatStates& seats, const std::string& text) {
+  std::istringstream words(text);
+  std::string player, device, controls, more;
+  words >> player >> device >> controls >> more;
+  if (controls.empty() || controls.back() == ',' || !more.empty()) throw TReplayError("a pad seat needs PLAYER DEVICE CONTROLS: '" + text + "'");
+  auto& seat = seats[static_cast<std::size_t>(ParseReplayNumber(player, 1, TGamepads::PlayerCount) - 1)];
+  if (seat) throw TReplayError("player " + player + " is seated twice");
+  TGamepads::TSeatState state;
+  state.Device = static_cast<int32_t>(ParseReplayNumber(device, INT32_MIN, INT32_MAX));
+  for (const auto& other : seats)
+    if (other && other->Device == state.Device) throw TReplayError("pad " + device + " is seated twice");
+  std::bitset<PadAxisCount> axesSeen;
+  std::istringstream names(controls == "-" ? "" : controls);
+  for (std::string name; std::getline(names, name, ',');) {
+    const auto equals = name.find('=');
+    const int button = PadControlFromName(PadButtonNames, name);
+    const int axis = PadControlFromName(PadAxisNames, name.substr(0, equals));
+    if (equals == std::string::npos && button >= 0 && !state.Controls.Buttons.test(static_cast<std::size_t>(button))) {
+      state.Controls.Buttons.set(static_cast<std::size_t>(button));
+    } else if (equals != std::string::npos && axis >= 0 && !axesSeen.test(static_cast<std::size_t>(axis))) {
+      axesSeen.set(static_cast<std::size_t>(axis));
+      state.Controls.Axes[static_cast<std::size_t>(axis)] =
+          static_cast<int16_t>(ParseReplayNumber(name.substr(equals + 1), INT16_MIN, INT16_MAX));
+    } else {
+      throw TReplayError("not a pad button or NAME=VALUE of an axis, or given twice: '" + name + "'");
+    }
+  }
+  seat = state;
+}
+
+std::string PadSeatText(int player, const TGamepads::TSeatState& seat) {
+  std::string controls;
+  for (std::size_t button = 0; button < PadButtonNames.size(); ++button)
+    if (seat.Controls.Buttons.test(button)) controls += (controls.empty() ? "" : ",") + std::string(PadButtonNames[button]);
+  for (std::size_t axis = 0; axis < PadAxisNames.size(); ++axis)
+    if (seat.Controls.Axes[axis] != 0)
+      controls += (controls.empty() ? "" : ",") + std::string(PadAxisNames[axis]) + "=" + std::to_string(seat.Controls.Axes[axis]);
+  return std::to_string(player) + " " + std::to_string(seat.Device) + " " + (controls.empty() ? "-" : controls);
+}
+
 std::bitset<256> ParseHeldKeys(const std::string& text) {
   std::bitset<256> held;
   std::istringstream words(text);

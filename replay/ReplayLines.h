@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "pads/Gamepads.h"
 #include "platform/InputSink.h"
 #include "replay/RoundState.h"
 
@@ -17,6 +18,12 @@ std::string ReplayKeyText(uint16_t key, TShiftState shift);
 // "KIND DEVICE CONTROL VALUE [NAME]", KIND one of connected, disconnected, button, axis.
 TPadEvent ParsePadEvent(const std::string& text);
 std::string PadEventText(const TPadEvent& event);
+
+// "PLAYER DEVICE CONTROLS": a seat a pad held as the round began, added to `seats`; a player or
+// device seated twice is refused. CONTROLS lists the held buttons and the axes off centre as
+// NAME or NAME=VALUE joined by commas, or is "-" when the pad holds nothing.
+void AddPadSeat(TGamepads::TSeatStates& seats, const std::string& text);
+std::string PadSeatText(int player, const TGamepads::TSeatState& seat);
 
 // Keys held for the frames that follow: key names or codes below 256, separated by blanks.
 std::bitset<256> ParseHeldKeys(const std::string& text);

@@ -9,19 +9,22 @@
 #include "replay/ReplayReader.h"
 
 class TGameForm;
+class TGamepads;
 class TScreenshots;
 
 class TReplayPlayer {
  public:
   // Takes the hub's live input from now on; nothing the replay does is saved.
-  TReplayPlayer(TGameForm& form, TInputHub& hub, TScreenshots& screenshots, TReplay replay);
-  // Called once the form's creation has run: puts the round's fields back and starts the round.
+  TReplayPlayer(TGameForm& form, TInputHub& hub, TGamepads& pads, TScreenshots& screenshots, TReplay replay);
+  // Called once the form's creation has run: puts the round's fields and pad seats back and
+  // starts the round.
   // Raises TReplayError naming the line of a field the game refuses.
   void Begin();
 
  private:
   TGameForm& Form;
   TInputHub& Hub;
+  TGamepads& Pads;
   TScreenshots& Screenshots;
   TReplay Replay;
   std::size_t NextStep = 0;

@@ -50,6 +50,10 @@ const std::map<std::string, TLineReader>& LineReaders() {
          if (space == std::string::npos) throw TReplayError("'set' needs a name and a value");
          r.Replay.RoundFields.push_back({a.substr(0, space), a.substr(space + 1), r.Line});
        }},
+      {"padseat", [](TReading& r, const std::string& a) {
+         if (r.Started) throw TReplayError("'padseat' after 'start'");
+         AddPadSeat(r.Replay.PadSeats, a);
+       }},
       {"start", [](TReading& r, const std::string&) {
          if (r.Started) throw TReplayError("a second 'start'");
          r.Started = true;

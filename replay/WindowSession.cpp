@@ -3,13 +3,13 @@
 
 #include <utility>
 
-TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay,
-                               bool recordRounds)
+TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TGamepads& pads, TClock& pacing,
+                               std::optional<TReplay> replay, bool recordRounds)
     : Screenshots(form, hub) {
   if (!replay) {
-    if (recordRounds) Recorder.emplace(form, hub, pacing, Screenshots);
+    if (recordRounds) Recorder.emplace(form, hub, pacing, Screenshots, pads);
     return;
   }
-  Player.emplace(form, hub, Screenshots, std::move(*replay));
+  Player.emplace(form, hub, pads, Screenshots, std::move(*replay));
   Player->Begin();
 }

@@ -13,7 +13,7 @@ class TWindowSession {
  public:
   // Called by main once the form's creation has run. Raises TReplayError when the replay's
   // fields are refused.
-  TWindowSession(TGameForm& form, TInputHub& hub, TClock& pacing, std::optional<TReplay> replay,
+  TWindowSession(TGameForm& form, TInputHub& hub, TGamepads& pads, TClock& pacing, std::optional<TReplay> replay,
                  bool recordRounds);
 
  private:

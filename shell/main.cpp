@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   if (replay) sound.Persist = false;  // nothing is saved while a replay plays
   std::unique_ptr<TWindowSession> session;
   Application.Guard([&] {
-    session = std::make_unique<TWindowSession>(*form, input, clock, std::move(replay), !options.Networked);
+    session = std::make_unique<TWindowSession>(*form, input, pads, clock, std::move(replay), !options.Networked);
   });
   if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);

@@ -170,6 +170,37 @@ TEST(Gamepads, UnpluggingAPadReleasesEverythingItHeld) {
   EXPECT_EQ(form.MessageText[1], "Gamepad 1 disconnected");
 }
 
+TEST(Gamepads, SeatsPutBackActAsTheLiveOnesWithoutMessagesOrTheMenu) {
+  TGamepads::TSeatStates seats;
+  {
+    PadFixture live;
+    live.Pad("1 connect");
+    live.Pad("2 connect");
+    live.Pad("1 button dpleft down");
+    live.Pad("1 axis righttrigger 30000");
+    live.Pad("2 button a down");
+    live.Pad("2 button back down");
+    seats = live.Game.Pads.SeatStates();
+  }
+  ASSERT_TRUE(seats[0] && seats[1]);
+  EXPECT_NE(seats[0]->Device, seats[1]->Device);
+
+  PadFixture game;
+  game.Form().StartGame();
+  const int messages = game.Form().MessageCount;
+  game.Game.Pads.PutBack(seats);
+  for (TInputState state : PlayerOneStates)
+    EXPECT_EQ(game.State(state), state == InputLeft || state == InputUp) << state;
+  for (auto flag : PlayerTwoFlags) EXPECT_EQ(game.Form().*flag, flag == &TGameForm::P2Fire);
+  EXPECT_EQ(game.Form().ScreenState, ssPlaying) << "a Back held before opens no menu";
+  EXPECT_EQ(game.Form().MessageCount, messages);
+  EXPECT_EQ(game.Game.Pads.SeatStates()[1]->Controls.Buttons, seats[1]->Controls.Buttons);
+
+  game.Game.Pads.PutBack({});
+  EXPECT_FALSE(game.Game.Pads.Connected(1) || game.Game.Pads.Connected(2));
+  EXPECT_FALSE(game.State(InputLeft) || game.Form().P2Fire) << "emptied seats let go";
+}
+
 TEST(Gamepads, APadTakesTheFirstFreePlayerAndAThirdPlaysNobody) {
   PadFixture game;
   TGameForm& form = game.Form();

@@ -54,7 +54,7 @@ Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
   Played live;
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
   fixture.Form().AsteroidsOn = true;
   fixture.Form().AsteroidMax = 5;
   fixture.Form().AddMessage("before the round", 500);
@@ -175,6 +175,54 @@ TEST_F(Replay, RandomRoundsReplayFrameForFrameOnTheScriptDriver) {
   }
 }
 
+// Pads that sit in both seats and hold controls before the round starts: the replay must begin
+// with them, or their held controls and their later events of the round are lost.
+TEST_F(Replay, PadsSeatedAndHeldBeforeTheRoundReplayFrameForFrame) {
+  GameFixture fixture;
+  Played live;
+  {
+    THeadless& game = fixture.Start();
+    TScreenshots screenshots(*game.Form, game.Input);
+    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
+    auto pad = [&](TPadEvent::TKind kind, int32_t device, uint8_t control, int16_t value) {
+      game.Input.Pad({kind, device, control, value, kind == TPadEvent::Connected ? "Pad" : ""});
+    };
+    pad(TPadEvent::Connected, 11, 0, 0);
+    pad(TPadEvent::Connected, -4, 0, 0);
+    game.Frames(2);
+    pad(TPadEvent::Button, 11, pad::A, 1);
+    pad(TPadEvent::Axis, 11, pad::LeftX, -20000);
+    pad(TPadEvent::Axis, -4, pad::RightTrigger, 30000);
+    pad(TPadEvent::Button, -4, pad::DpadLeft, 1);
+    game.KeyDown(vk::Return);
+    for (int frame = 0; frame < 100 && fixture.Form().ScreenState != ssPlaying; ++frame) game.Frames(1);
+    ASSERT_EQ(fixture.Form().ScreenState, ssPlaying);
+    game.KeyUp(vk::Return);
+    game.Input.Taps.push_back([&](const TInputEvent& event) {
+      if (event.Kind == TInputEvent::Frame) live.Frames.push_back(game.SpriteLines());
+    });
+    game.Frames(40);
+    pad(TPadEvent::Button, -4, pad::DpadLeft, 0);
+    pad(TPadEvent::Button, -4, pad::A, 1);
+    game.Frames(30);
+    pad(TPadEvent::Axis, 11, pad::LeftX, 0);
+    game.KeyDown('A');
+    game.Frames(30);
+    game.KeyUp('A');
+    game.Frames(10);
+    game.Key(vk::Escape);
+    Finish(game, live);
+  }
+  fixture.Game.reset();
+  const std::string replay = ReadFile(OnlyReplay(fixture));
+  EXPECT_NE(replay.find("\npadseat 1 11 a,leftx=-20000\npadseat 2 -4 dpleft,righttrigger=30000\nstart\n"),
+            std::string::npos)
+      << replay;
+  std::string errors;
+  ExpectSameRound(RunFrameByFrame(FrameByFrame(replay), errors), live);
+  EXPECT_EQ(errors, "");
+}
+
 TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   GameFixture fixture;
   const Played live = RecordRandomRound(fixture, 4);
@@ -188,7 +236,7 @@ TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   Played replayed;
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, screenshots, std::move(replay));
+  TReplayPlayer player(*game.Form, game.Input, game.Pads, screenshots, std::move(replay));
   game.Input.Taps.push_back([&](const TInputEvent& event) {
     if (event.Kind == TInputEvent::Frame) replayed.Frames.push_back(game.SpriteLines());
   });
@@ -240,6 +288,10 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   EXPECT_EQ(good.Steps[1].Frames, 3);
   EXPECT_TRUE(good.Steps[1].Event.Held.test(vk::Left));
   EXPECT_EQ(good.Steps[1].Event.MeasuredFps, 60);
+  const TReplay seated = ReadReplay("padseat 2 -9 b,dpdown,lefty=-1,righttrigger=32767\nstart\n", "r");
+  EXPECT_FALSE(seated.PadSeats[0]);
+  ASSERT_TRUE(seated.PadSeats[1]);
+  EXPECT_EQ(PadSeatText(2, *seated.PadSeats[1]), "2 -9 b,dpdown,lefty=-1,righttrigger=32767");
   const std::pair<std::string, std::string> cases[] = {
       {"set ShipSize 2\nstart\nframes 3", "r, line 3: the file ends inside this line (truncated)"},
       {"set ShipSize 2\n", "r, line 2: the file ends before 'start' (truncated)"},
@@ -249,6 +301,15 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
       {"start\nheld Left 300\n", "r, line 2: not a key that can be held: '300'"},
       {"start\nclick 5\n", "r, line 2: a point needs X and Y: '5'"},
       {"start\npadevent wiggle 0 0 0\n", "r, line 2: unknown pad event 'wiggle'"},
+      {"padseat 3 7 -\nstart\n", "r, line 1: not a number from 1 to 2: '3'"},
+      {"padseat 1 7\nstart\n", "r, line 1: a pad seat needs PLAYER DEVICE CONTROLS"},
+      {"padseat 1 7 a,\nstart\n", "r, line 1: a pad seat needs PLAYER DEVICE CONTROLS"},
+      {"padseat 1 7 a,a\nstart\n", "r, line 1: not a pad button or NAME=VALUE of an axis, or given twice: 'a'"},
+      {"padseat 1 7 leftx=40000\nstart\n", "r, line 1: not a number from -32768 to 32767: '40000'"},
+      {"padseat 1 7 lefty\nstart\n", "r, line 1: not a pad button"},
+      {"padseat 1 7 -\npadseat 2 7 -\nstart\n", "r, line 2: pad 7 is seated twice"},
+      {"padseat 2 7 -\npadseat 2 8 -\nstart\n", "r, line 2: player 2 is seated twice"},
+      {"start\npadseat 1 7 -\n", "r, line 2: 'padseat' after 'start'"},
       {"start\nscreenshot ../../etc/passwd.png\n", "r, line 2: not a screenshot name"},
       {"start\nset ShipSize 2\n", "r, line 2: 'set' after 'start'"},
       {"keydown Left\nstart\n", "r, line 1: input before 'start'"},
@@ -272,7 +333,7 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   // Fields the game refuses stop the window's replay before it starts, and the script driver's.
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, screenshots, ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
+  TReplayPlayer player(*game.Form, game.Input, game.Pads, screenshots, ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
   EXPECT_THROW(
       try { player.Begin(); } catch (const TReplayError& error) {
         EXPECT_STREQ(error.what(), "r, line 2: not a colour depth: '12'");
@@ -307,7 +368,7 @@ TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   std::ofstream(folder / "notes.txt") << "kept";
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
   game.KeyDown(vk::Return);
   game.Frames(1);
 
@@ -326,7 +387,7 @@ TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
   game.KeyDown(vk::Return);
   game.Frames(1);
   game.KeyUp(vk::Return);
@@ -345,7 +406,7 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
   {
     THeadless& game = fixture.Start();
     TScreenshots screenshots(*game.Form, game.Input);
-    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots);
+    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
     game.KeyDown(vk::Return);
     game.Frames(1);
     game.KeyUp(vk::Return);
