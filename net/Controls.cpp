@@ -17,6 +17,16 @@ constexpr TControlRow ControlRows[] = {
     {ControlFire, InputButton1, 'Q'}, {ControlConfirm, InputButton2, 0},
 };
 
+// The pad layout's actions as controls; Back has none (Escape is the host's key).
+struct TPadActionRow {
+  TPadAction Action;
+  uint8_t Control;
+};
+constexpr TPadActionRow PadActionRows[] = {
+    {TPadAction::Up, ControlUp},       {TPadAction::Down, ControlDown}, {TPadAction::Left, ControlLeft},
+    {TPadAction::Right, ControlRight}, {TPadAction::Fire, ControlFire}, {TPadAction::Confirm, ControlConfirm},
+};
+
 constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3, KeyF5 = vk::F1 + 4,
                    KeyF12 = vk::F1 + 11;
 
@@ -63,4 +73,34 @@ std::bitset<256> HeldForControls(uint8_t controls, const TKeyAssigns& assigns) {
 TPlayerTwoFlags PlayerTwoFlags(uint8_t controls) {
   return {(controls & ControlUp) != 0, (controls & ControlDown) != 0, (controls & ControlLeft) != 0,
           (controls & ControlRight) != 0, (controls & ControlFire) != 0};
+}
+
+void TLocalPads::Follow(const TPadEvent& event) {
+  if (event.Kind == TPadEvent::Connected) {
+    if (Pads.size() < MaxPads) Pads.try_emplace(event.Device);
+    return;
+  }
+  const auto pad = Pads.find(event.Device);
+  if (pad == Pads.end()) return;
+  TPadControls& controls = pad->second;
+  switch (event.Kind) {
+    case TPadEvent::Disconnected: Pads.erase(pad); break;
+    case TPadEvent::Button:
+      if (event.Control < PadButtonCount) controls.Buttons.set(event.Control, event.Value != 0);
+      break;
+    case TPadEvent::Axis:
+      if (event.Control < PadAxisCount) controls.Axes[event.Control] = event.Value;
+      break;
+    default: break;
+  }
+}
+
+uint8_t TLocalPads::Controls() const {
+  uint8_t held = 0;
+  for (const auto& [device, controls] : Pads) {
+    const TPadActions actions = PadActions(controls);
+    for (const TPadActionRow& row : PadActionRows)
+      if (actions.test(static_cast<std::size_t>(row.Action))) held |= row.Control;
+  }
+  return held;
 }

@@ -2,8 +2,11 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <map>
 
+#include "pads/PadLayout.h"
 #include "platform/DXInput.h"
+#include "platform/InputSink.h"
 #include "platform/KeyCodes.h"
 
 enum class TKeyRole : uint8_t {
@@ -16,6 +19,19 @@ TKeyRole KeyRole(uint16_t key, TShiftState shift);
 // Both keyboard sets (player one's table and W A S D Q) reduced to the five ship controls, and
 // the menu's confirm; nothing while the window is in the background.
 uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns);
+// This machine's pads in a network game: each drives this player's own ship, like the keys, so
+// their events stay here and only the controls they hold travel.
+class TLocalPads {
+ public:
+  void Follow(const TPadEvent& event);
+  // Every pad's held directions, fire and confirm, by the shared pad layout.
+  uint8_t Controls() const;
+
+ private:
+  static constexpr std::size_t MaxPads = 8;  // a flood of connections cannot grow it further
+  std::map<int32_t, TPadControls> Pads;
+};
+
 // The held keys that give exactly these controls through the key table.
 std::bitset<256> HeldForControls(uint8_t controls, const TKeyAssigns& assigns);
 // Player two's flags as the controls give them.

@@ -287,9 +287,9 @@ void TNetSession::Divert(const TInputEvent& event) {
         }
       break;
     case TInputEvent::Click:
-    case TInputEvent::Pad:
       if (host && Pending.size() < MaxPendingEvents) Pending.push_back(event);
       break;
+    case TInputEvent::Pad: LocalPads.Follow(event.PadEvent); break;
     case TInputEvent::Focus: break;  // each machine's own window; the controls are sampled with it
   }
 }
@@ -302,8 +302,10 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
     half.TimeOfDayMs = frame->TimeOfDayMs % (24u * 60 * 60 * 1000);
     half.Fps = std::clamp(frame->MeasuredFps, 0, 100000);
     half.Controls = ReduceControls(THeldSet(frame->Held, frame->Foreground), assigns);
+    if (frame->Foreground) half.Controls |= LocalPads.Controls();
   } else {
     half.Controls = ReduceControls(Devices, assigns);
+    if (Devices.Foreground()) half.Controls |= LocalPads.Controls();
   }
   if (Options.Role == TNetOptions::Host) {
     std::size_t budget = StepEventBudgetBytes;

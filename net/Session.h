@@ -12,6 +12,7 @@
 #include <string>
 
 #include "net/Address.h"
+#include "net/Controls.h"
 #include "net/Link.h"
 #include "net/Lockstep.h"
 #include "net/Packet.h"
@@ -74,6 +75,7 @@ class TNetSession {
   TGameForm& Form;
   TInputHub& Hub;
   const TKeyboard& Devices;
+  TLocalPads LocalPads;
   TNetOptions Options;
   std::unique_ptr<TLink> Link;
 

@@ -121,4 +121,27 @@ TEST(NetControls, PlayerTwoFlagsFollowTheControls) {
   EXPECT_FALSE(flags.Brake || flags.TurnLeft);
 }
 
+TEST(NetControls, ThisMachinesPadsGiveControlsUntilUnplugged) {
+  TLocalPads pads;
+  auto send = [&pads](TPadEvent::TKind kind, int32_t device, uint8_t control, int16_t value) {
+    pads.Follow({kind, device, control, value, "Pad"});
+  };
+  send(TPadEvent::Button, 5, pad::DpadLeft, 1);  // before it is connected: not a pad of ours
+  EXPECT_EQ(pads.Controls(), 0);
+  send(TPadEvent::Connected, 5, 0, 0);
+  send(TPadEvent::Button, 5, pad::DpadLeft, 1);
+  send(TPadEvent::Connected, 9, 0, 0);
+  send(TPadEvent::Axis, 9, pad::RightTrigger, 20000);
+  send(TPadEvent::Axis, 9, pad::LeftY, 8000);      // inside the dead zone
+  send(TPadEvent::Button, 9, 200, 1);              // no such button
+  send(TPadEvent::Axis, 9, 200, -32768);           // no such axis
+  EXPECT_EQ(pads.Controls(), ControlLeft | ControlUp);
+  send(TPadEvent::Button, 9, pad::A, 1);
+  EXPECT_EQ(pads.Controls(), ControlLeft | ControlUp | ControlFire);
+  send(TPadEvent::Disconnected, 9, 0, 0);
+  EXPECT_EQ(pads.Controls(), ControlLeft);
+  send(TPadEvent::Button, 5, pad::DpadLeft, 0);
+  EXPECT_EQ(pads.Controls(), 0);
+}
+
 }  // namespace
