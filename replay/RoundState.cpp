@@ -125,11 +125,15 @@ const std::vector<TRoundField>& Fields() {
         {"MaxSpeed", &ShipParams::MaxSpeed}, {"Accelerate", &ShipParams::Accelerate},
         {"Brake", &ShipParams::Brake},       {"TurnStep", &ShipParams::TurnStep},
         {"ReloadTime", &ShipParams::ReloadTime}, {"HitPoints", &ShipParams::HitPoints}};
-    for (const auto& [setName, set] : sets)
-      for (const auto& [memberName, member] : members)
-        table.push_back({std::string(setName) + "." + memberName,
+    // Pairs, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& setEntry : sets)
+      for (const auto& memberEntry : members) {
+        const auto set = setEntry.second;
+        const auto member = memberEntry.second;
+        table.push_back({std::string(setEntry.first) + "." + memberEntry.first,
                          [set, member](const TGameForm& f) { return std::to_string((f.*set).*member); },
                          [set, member](TGameForm& f, const std::string& v) { (f.*set).*member = NumberOf<int32_t>(v); }});
+      }
     AddElements(table, "MessageText", &TGameForm::MessageText);
     AddElements(table, "MessageStart", &TGameForm::MessageStart);
     AddElements(table, "MessageLife", &TGameForm::MessageLife);
