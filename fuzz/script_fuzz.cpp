@@ -9,29 +9,13 @@
 
 #include "fuzz/ScratchFolder.h"
 #include "shell/Script.h"
+#include "shell/ScriptLine.h"
 
 namespace {
 
 constexpr int FrameBudget = 60;
 constexpr int ShotBudget = 2;
 constexpr std::size_t MaxShotName = 16;
-
-// The command word and its trimmed argument, split the way the driver splits them.
-struct ScriptLine {
-  std::string Word, Argument;
-};
-
-ScriptLine Split(std::string line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const auto start = line.find_first_not_of(" \t");
-  if (start == std::string::npos) return {};
-  const auto wordEnd = line.find(' ', start);
-  std::string argument = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  const auto first = argument.find_first_not_of(" \t");
-  const auto last = argument.find_last_not_of(" \t");
-  argument = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
-  return {line.substr(start, wordEnd - start), argument};
-}
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name.size() <= MaxShotName && name[0] != '.' &&
@@ -46,7 +30,7 @@ std::string Bounded(const std::string& script) {
   std::string kept, line;
   int frames = 0, shots = 0;
   while (std::getline(lines, line)) {
-    const ScriptLine parts = Split(line);
+    const TScriptLine parts = SplitScriptLine(line).value_or(TScriptLine{});
     if (parts.Word == "frames") {
       int count = 0;
       const char* end = parts.Argument.data() + parts.Argument.size();

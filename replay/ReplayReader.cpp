@@ -6,10 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "replay/FileNames.h"
 #include "replay/ReplayLines.h"
+#include "shell/ScriptLine.h"
 
 namespace {
 
@@ -117,22 +119,12 @@ TReplay ReadReplay(const std::string& bytes, const std::string& name) {
       if (lineEnd == std::string::npos) throw TReplayError("the file ends inside this line (truncated)");
       std::string line = bytes.substr(lineStart, lineEnd - lineStart);
       lineStart = lineEnd + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const auto start = line.find_first_not_of(" \t");
-      if (start == std::string::npos || line[start] == '#') continue;
-      const auto wordEnd = line.find(' ', start);
-      const std::string word = line.substr(start, wordEnd - start);
-      std::string argument = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-      // As in the script driver: `type` and `set` keep their text exactly, the others lose outer blanks.
-      if (word != "type" && word != "set") {
-        const auto first = argument.find_first_not_of(" \t");
-        const auto last = argument.find_last_not_of(" \t");
-        argument = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
-      }
-      const auto reader = LineReaders().find(word);
-      if (reader == LineReaders().end()) throw TReplayError("not a replay command: '" + word + "'");
+      const std::optional<TScriptLine> parts = SplitScriptLine(std::move(line));
+      if (!parts) continue;
+      const auto reader = LineReaders().find(parts->Word);
+      if (reader == LineReaders().end()) throw TReplayError("not a replay command: '" + parts->Word + "'");
       reading.Line = number;
-      reader->second(reading, argument);
+      reader->second(reading, parts->Argument);
     }
     if (!reading.Started) throw TReplayError("the file ends before 'start' (truncated)");
   } catch (const TReplayError& error) {

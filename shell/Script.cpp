@@ -6,6 +6,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "platform/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
+#include "shell/ScriptLine.h"
 #include "shell/PadScript.h"
 #include "replay/ReplayCommands.h"
 #include "replay/ReplayLines.h"
@@ -118,18 +120,10 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
   flushErrors();
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    const auto wordEnd = line.find(' ', start);
-    const std::string word = line.substr(start, wordEnd - start);
-    // `type` and `set` keep the rest of its line exactly; the others take it without the outer blanks.
-    std::string argument = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-    if (word != "type" && word != "set") {
-      const auto first = argument.find_first_not_of(" \t");
-      const auto last = argument.find_last_not_of(" \t");
-      argument = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
-    }
+    const std::optional<TScriptLine> parts = SplitScriptLine(line);
+    if (!parts) continue;
+    const std::string& word = parts->Word;
+    const std::string& argument = parts->Argument;
     const auto command = Commands().find(word);
     try {
       if (!game.Form) throw ScriptError("the game did not start");

@@ -13,15 +13,7 @@ using namespace windowtest;
 class NetWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Display = ":" + std::to_string(300 + getpid() % 200);
-    Server = Spawn({"Xvfb", Display, "-screen", "0", "1400x600x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && Shell("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
-      std::this_thread::sleep_for(100ms);
-    setenv("DISPLAY", Display.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    // Leaks inside the X and D-Bus client libraries are not the game's.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Server = StartXServer(Display, 300, "1400x600");
     const std::string port = std::to_string(nettest::FreeUdpPort());
     Host = Spawn({VANTOR_BINARY, "--host", port, "--name", "Ann"}, HostFolder.Path.string());
     HostWindow = WaitForNewWindow("");

@@ -27,12 +27,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
 class RecordedWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    Display = ":" + std::to_string(300 + getpid() % 200);
-    Server = Spawn({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && Shell("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
-      std::this_thread::sleep_for(100ms);
-    setenv("DISPLAY", Display.c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the X client libraries' leaks are not the game's
+    Server = StartXServer(Display, 300, "1024x768");
     Folder.WriteDefaults();
   }
   void TearDown() override {
@@ -53,8 +48,6 @@ class RecordedWindow : public ::testing::Test {
 
 TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
   {
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
     Game = Spawn({VANTOR_BINARY}, Folder.Path.string());
     std::string window = Shell("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
     while (!window.empty() && window.back() == '\n') window.pop_back();

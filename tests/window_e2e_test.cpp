@@ -43,22 +43,13 @@ bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] <
 class WindowGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Display = ":" + std::to_string(70 + getpid() % 200);
-    Server = Spawn({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && Shell("xdpyinfo -display " + Display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
-      std::this_thread::sleep_for(100ms);
-    setenv("DISPLAY", Display.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
+    Server = StartXServer(Display, 70, "1024x768");
     // Ships 50 x 50, 60 frames a second, turning a 256th a step so that shots are fast (64 div 1
     // hundredths a step unit), no enemies for half a minute.
     Folder.Write("gamelogic.txt", "2\r\n60\r\n");
     Folder.Write("x_wing.txt", "6\r\n20\r\n20\r\n1\r\n6\r\n10\r\n");
     Folder.Write("tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n");
     Folder.Write("tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n");
-    // Leaks inside the X and D-Bus client libraries are not the game's: only the unit tests
-    // check for leaks.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     Game = Spawn({VANTOR_BINARY}, Folder.Path.string());
     WindowId = Shell("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
     while (!WindowId.empty() && WindowId.back() == '\n') WindowId.pop_back();

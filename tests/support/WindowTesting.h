@@ -77,4 +77,20 @@ inline void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Starts an X server with one screen of the given size ("1024x768") on a display number of its
+// own (the process id picks it, from `firstNumber` on), waits until it answers, and makes it the
+// display of this process and of the games it starts: real windows, whose X and D-Bus client
+// libraries' leaks are not the game's.
+inline pid_t StartXServer(std::string& display, int firstNumber, const std::string& size) {
+  display = ":" + std::to_string(firstNumber + getpid() % 200);
+  const pid_t server = Spawn({"Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"});
+  for (int i = 0; i < 100 && Shell("xdpyinfo -display " + display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
+    std::this_thread::sleep_for(100ms);
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  return server;
+}
+
 }  // namespace windowtest
