@@ -54,16 +54,7 @@ class NetWindows : public ::testing::Test {
     std::this_thread::sleep_for(time);
     Shell("xdotool keyup " + keys);
   }
-  Picture Shot(const std::string& window) {
-    const std::string ppm = Shell("import -display " + Display + " -window " + window + " -depth 8 ppm:- 2>/dev/null");
-    Picture picture;
-    int maxValue = 0, consumed = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
-      picture.Rgb.assign(ppm.begin() + consumed + 1, ppm.end());
-      picture.Rgb.resize(static_cast<size_t>(picture.Width) * picture.Height * 3);
-    }
-    return picture;
-  }
+  Picture Shot(const std::string& window) { return ShotOf(Display, window); }
 
   nettest::TPlayerFolder HostFolder{"host"}, GuestFolder{"guest"};
   std::string Display, HostWindow, GuestWindow;

@@ -62,16 +62,7 @@ class WindowGame : public ::testing::Test {
     Stop(Server);
   }
 
-  Picture Shot() {
-    const std::string ppm = Shell("import -display " + Display + " -window " + WindowId + " -depth 8 ppm:- 2>/dev/null");
-    Picture picture;
-    int maxValue = 0, consumed = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
-      picture.Rgb.assign(ppm.begin() + consumed + 1, ppm.end());
-      picture.Rgb.resize(static_cast<size_t>(picture.Width) * picture.Height * 3);
-    }
-    return picture;
-  }
+  Picture Shot() { return ShotOf(Display, WindowId); }
   // Holds a key (an X keysym) for the given time: long enough for the game to sample it.
   void Hold(const std::string& key, std::chrono::milliseconds time) {
     Shell("xdotool keydown " + key);

@@ -77,6 +77,18 @@ inline void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// A screenshot of one window of the given display.
+inline Picture ShotOf(const std::string& display, const std::string& window) {
+  const std::string ppm = Shell("import -display " + display + " -window " + window + " -depth 8 ppm:- 2>/dev/null");
+  Picture picture;
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.Width, &picture.Height, &maxValue, &consumed) == 3) {
+    picture.Rgb.assign(ppm.begin() + consumed + 1, ppm.end());
+    picture.Rgb.resize(static_cast<size_t>(picture.Width) * picture.Height * 3);
+  }
+  return picture;
+}
+
 // Starts an X server with one screen of the given size ("1024x768") on a display number of its
 // own (the process id picks it, from `firstNumber` on), waits until it answers, and makes it the
 // display of this process and of the games it starts: real windows, whose X and D-Bus client
