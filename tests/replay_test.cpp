@@ -2,9 +2,11 @@
 // checked; screenshots are named, written whole, and written again by a replay.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "Fixture.h"
 #include "replay/Recorder.h"
@@ -412,7 +414,11 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
     game.KeyUp(vk::Return);
     game.KeyDown(vk::Right);
     game.Frames(20);
-    // Three within one second: the later ones count on.
+    // Three within one second: the later ones count on. They start just after a second begins
+    // (the names' coarse clock may lag a few milliseconds), so a slow build takes all three in it.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::this_thread::sleep_for(std::chrono::seconds(1) - (now % std::chrono::seconds(1)) +
+                                std::chrono::milliseconds(50));
     game.Key(KeyF12);
     const std::string first = screenshots.LastName;
     game.Key(KeyF12);
