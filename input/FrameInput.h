@@ -14,14 +14,14 @@ struct TInputEvent {
   uint16_t Key = 0;
   TShiftState Shift = 0;
   // Text: the typed characters.
-  std::string Typed;
+  std::string Typed{};
   // Click: a point of the picture. Focus: X is 1 when gained.
   int32_t X = 0, Y = 0;
   // Pad.
-  TPadEvent PadEvent;
+  TPadEvent PadEvent{};
 
   // Frame: one timer event, with the values the frame reads from the devices.
-  std::bitset<256> Held;        // virtual keys held when the frame samples the keyboard
+  std::bitset<256> Held{};      // virtual keys held when the frame samples the keyboard
   bool Foreground = true;       // the window held the keyboard focus
   uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads during the frame
   int32_t MeasuredFps = 0;      // the timer's measured rate, shown by the statistics overlay

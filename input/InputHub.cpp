@@ -17,55 +17,25 @@ void TInputHub::Attach(TDXForm& form, TDXTimer& timer) {
 }
 
 void TInputHub::KeyDown(uint16_t key, TShiftState shift) {
-  TInputEvent event;
-  event.Kind = TInputEvent::KeyDown;
-  event.Key = key;
-  event.Shift = shift;
-  Submit(std::move(event));
+  Submit({.Kind = TInputEvent::KeyDown, .Key = key, .Shift = shift});
 }
 
 void TInputHub::KeyUp(uint16_t key, TShiftState shift) {
-  TInputEvent event;
-  event.Kind = TInputEvent::KeyUp;
-  event.Key = key;
-  event.Shift = shift;
-  Submit(std::move(event));
+  Submit({.Kind = TInputEvent::KeyUp, .Key = key, .Shift = shift});
 }
 
-void TInputHub::Text(const std::string& text) {
-  TInputEvent event;
-  event.Kind = TInputEvent::Text;
-  event.Typed = text;
-  Submit(std::move(event));
-}
+void TInputHub::Text(const std::string& text) { Submit({.Kind = TInputEvent::Text, .Typed = text}); }
 
-void TInputHub::Click(int x, int y) {
-  TInputEvent event;
-  event.Kind = TInputEvent::Click;
-  event.X = x;
-  event.Y = y;
-  Submit(std::move(event));
-}
+void TInputHub::Click(int x, int y) { Submit({.Kind = TInputEvent::Click, .X = x, .Y = y}); }
 
-void TInputHub::Focus(bool gained) {
-  TInputEvent event;
-  event.Kind = TInputEvent::Focus;
-  event.X = gained ? 1 : 0;
-  Submit(std::move(event));
-}
+void TInputHub::Focus(bool gained) { Submit({.Kind = TInputEvent::Focus, .X = gained ? 1 : 0}); }
 
-void TInputHub::Pad(const TPadEvent& pad) {
-  TInputEvent event;
-  event.Kind = TInputEvent::Pad;
-  event.PadEvent = pad;
-  Submit(std::move(event));
-}
+void TInputHub::Pad(const TPadEvent& pad) { Submit({.Kind = TInputEvent::Pad, .PadEvent = pad}); }
 
 void TInputHub::TimerDue(int lagCount) {
   TInputEvent frame;
   frame.Kind = TInputEvent::Frame;
-  for (uint16_t key = 1; key < 256; ++key)
-    if (Keyboard.Device.IsDown(key)) frame.Held.set(key);
+  frame.Held = Keyboard.Device.HeldKeys();
   frame.Foreground = Keyboard.Device.Foreground();
   frame.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
   frame.MeasuredFps = PinnedFps.value_or(Timer->MeasuredFps);

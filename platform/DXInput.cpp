@@ -51,6 +51,15 @@ void TDXInput::UpdateStates() {
   Previous = held;
 }
 
+std::bitset<256> TKeyboard::HeldKeys() const {
+  std::bitset<256> held;
+  for (uint16_t key = 1; key < 256; ++key)
+    if (IsDown(key)) held.set(key);
+  return held;
+}
+
+std::bitset<256> TSdlKeyboard::HeldKeys() const { return HeldVirtualKeys(SDL_GetKeyboardState(nullptr)); }
+
 bool TSdlKeyboard::IsDown(uint16_t virtualKey) const {
   return VirtualKeyHeld(virtualKey, SDL_GetKeyboardState(nullptr));
 }

@@ -32,6 +32,8 @@ class TKeyboard {
  public:
   virtual ~TKeyboard() = default;
   virtual bool IsDown(uint16_t virtualKey) const = 0;
+  // Every held code from 1 to 255 at once: the input hub samples a frame's keys with it.
+  virtual std::bitset<256> HeldKeys() const;
   // Whether the game's window is the foreground window.
   virtual bool Foreground() const = 0;
 };
@@ -61,6 +63,7 @@ class TDXInput : public TObject {
 class TSdlKeyboard : public TKeyboard {
  public:
   bool IsDown(uint16_t virtualKey) const override;
+  std::bitset<256> HeldKeys() const override;
   bool Foreground() const override;
 };
 

@@ -51,20 +51,24 @@ uint16_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode) {
   return 0;
 }
 
-bool VirtualKeyHeld(uint16_t virtualKey, const Uint8* keyboardState) {
+std::bitset<256> HeldVirtualKeys(const Uint8* keyboardState) {
+  std::bitset<256> held;
   for (const TScancodeKey& entry : PositionalKeys)
-    if (entry.Key == virtualKey && keyboardState[entry.Scancode]) return true;
-  if (virtualKey >= vk::KeyA && virtualKey < vk::KeyA + 26) {
-    SDL_Scancode scancode = SDL_GetScancodeFromKey(SDLK_a + (virtualKey - vk::KeyA));
-    return scancode != SDL_SCANCODE_UNKNOWN && keyboardState[scancode];
+    if (keyboardState[entry.Scancode]) held.set(entry.Key);
+  for (int letter = 0; letter < 26; ++letter) {
+    const SDL_Scancode scancode = SDL_GetScancodeFromKey(SDLK_a + letter);
+    if (scancode != SDL_SCANCODE_UNKNOWN && keyboardState[scancode]) held.set(vk::KeyA + letter);
   }
-  if (virtualKey >= vk::Key0 && virtualKey < vk::Key0 + 10) {
-    const int digit = virtualKey - vk::Key0;
+  for (int digit = 0; digit < 10; ++digit) {
     SDL_Scancode scancode = SDL_GetScancodeFromKey(SDLK_0 + digit);
     if (scancode == SDL_SCANCODE_UNKNOWN) scancode = DigitRowScancode(digit);
-    return keyboardState[scancode];
+    if (keyboardState[scancode]) held.set(vk::Key0 + digit);
   }
-  return false;
+  return held;
+}
+
+bool VirtualKeyHeld(uint16_t virtualKey, const Uint8* keyboardState) {
+  return virtualKey < 256 && HeldVirtualKeys(keyboardState).test(virtualKey);
 }
 
 TShiftState ShiftFromSdl(Uint16 modifiers) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 
 #include "platform/KeyCodes.h"
@@ -9,7 +10,9 @@
 // The virtual-key code of a key event; 0 for keys the game has no code for. Letters and the
 // digit row follow the keyboard layout, the numeric pad its key positions (NumLock on or off).
 uint16_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode);
-// Whether a key with this code is held in SDL's keyboard state (SDL_GetKeyboardState).
+// Every code whose key is held in SDL's keyboard state (SDL_GetKeyboardState), in one pass; and
+// whether one code's key is.
+std::bitset<256> HeldVirtualKeys(const Uint8* keyboardState);
 bool VirtualKeyHeld(uint16_t virtualKey, const Uint8* keyboardState);
 // The modifier set of an SDL modifier state.
 TShiftState ShiftFromSdl(Uint16 modifiers);
