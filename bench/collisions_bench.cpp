@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
+#include "bench/PeakRound.h"
 #include "sprites/Ammo.h"
-#include "sprites/Enemy.h"
-#include "sprites/Mies.h"
-#include "tests/Fixture.h"
 
 namespace {
-
-constexpr int32_t Sturdy = 1000000000;  // hit points nobody can shoot away during a run
 
 // A small fixed generator, so every run measures the same scene.
 class TSceneRandom {
@@ -33,7 +29,7 @@ void BuildScene(TGameForm& form, int shots) {
   form.GameFrame = 5000;  // past the wave schedule
   form.SquadronCount = 2;  // fighters
   TSpriteEngine& engine = form.DXSpriteEngine->Engine;
-  for (TSprite* sprite : engine.Children()) static_cast<TMies*>(sprite)->HitPoints = Sturdy;
+  MakePlayersSturdy(engine);
   TSceneRandom random;
   for (int i = 0; i < 30; ++i) {
     auto* enemy = new TEnemy(&engine);

@@ -1,13 +1,21 @@
-// Shared test helpers: a scratch game folder with settings files, and the headless game in it.
+// Shared test helpers: a scratch game folder with settings files, the headless game, error messages.
 #pragma once
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
+
+// Playable defaults: ships 50 x 50, a 60 frames-a-second cap, sturdy players.
+inline constexpr std::pair<const char*, const char*> DefaultSettingsFiles[] = {
+    {"gamelogic.txt", "2\r\n60\r\n"},
+    {"x_wing.txt", "5\r\n10\r\n20\r\n8\r\n10\r\n10\r\n"},
+    {"tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n"},
+    {"tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n"}};
 
 // A fresh working directory holding the given settings files (name -> exact bytes); the previous
 // working directory comes back when it goes.
@@ -32,12 +40,8 @@ class TempGameFolder {
     std::ifstream in(Path / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // Playable defaults: ships 50 x 50, a 60 frames-a-second cap, sturdy players.
   void WriteDefaults() const {
-    Write("gamelogic.txt", "2\r\n60\r\n");
-    Write("x_wing.txt", "5\r\n10\r\n20\r\n8\r\n10\r\n10\r\n");
-    Write("tiefig.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n");
-    Write("tiedef.txt", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n");
+    for (const auto& [name, bytes] : DefaultSettingsFiles) Write(name, bytes);
   }
   std::filesystem::path Path;
 
@@ -45,6 +49,17 @@ class TempGameFolder {
   std::filesystem::path Previous;
   static int& Counter() { static int n = 0; return n; }
 };
+
+// The message of the Error a call raises, or "" when it raises none.
+template <typename Error, typename Call>
+std::string MessageOf(Call call) {
+  try {
+    call();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
 
 // The headless game started in a folder with the default settings files.
 struct GameFixture {

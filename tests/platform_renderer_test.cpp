@@ -109,13 +109,19 @@ TEST_F(RendererTest, ThePlayersVariableWins) {
   }
 }
 
-TEST_F(RendererTest, EveryInitialisationChoosesAgainAndKeepsPresenting) {
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  StartOffscreenSdl();
+// A 640 x 480 window whose display is initialised, to be presented with SDL's software renderer.
+struct SoftwareDisplayTest : RendererTest {
   TDXForm form;
-  form.CreateWindow("renderer", 0, 0, 640, 480);
-  TDXDraw draw(form);
-  draw.InitializeDisplay();
+  TDXDraw draw{form};
+  SoftwareDisplayTest() {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    StartOffscreenSdl();
+    form.CreateWindow("renderer", 0, 0, 640, 480);
+    draw.InitializeDisplay();
+  }
+};
+
+TEST_F(SoftwareDisplayTest, EveryInitialisationChoosesAgainAndKeepsPresenting) {
   EXPECT_STREQ(draw.RendererName(), "");  // chosen with the first picture
   for (const int bits : {16, 8, 32}) {
     SCOPED_TRACE(bits);
@@ -196,13 +202,7 @@ TEST(SharpScale, MatchesNearestToTheWholeMultipleThenOneSmoothStep) {
 }
 
 // The whole window against the two steps: black bars, and the picture in the letterbox.
-TEST_F(RendererTest, PresentedPictureIsTheTwoStepScalingInTheLetterbox) {
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  StartOffscreenSdl();
-  TDXForm form;
-  form.CreateWindow("renderer", 0, 0, 640, 480);
-  TDXDraw draw(form);
-  draw.InitializeDisplay();
+TEST_F(SoftwareDisplayTest, PresentedPictureIsTheTwoStepScalingInTheLetterbox) {
   SDL_Surface* back = draw.Surface()->Handle;
   std::vector<uint32_t> picture;
   for (int y = 0; y < 480; ++y)

@@ -11,17 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The error a call raises: its message, or "" when it raised none.
-template <typename Call>
-std::string InOutErrorOf(Call call) {
-  try {
-    call();
-  } catch (const EInOutError& error) {
-    return error.what();
-  }
-  return "";
-}
-
 TEST(ReadSettingsLines, LineEndsAndMissingLines) {
   TempGameFolder folder;
   const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -44,9 +33,9 @@ TEST(ReadSettingsLines, LineEndsAndMissingLines) {
 TEST(ReadSettingsLines, ErrorsByCause) {
   TempGameFolder folder;
   fs::create_directory(folder.Path / "dir.txt");
-  EXPECT_EQ(InOutErrorOf([] { ReadSettingsLines("missing.txt", 3); }), "File not found");
-  EXPECT_EQ(InOutErrorOf([] { ReadSettingsLines(std::string(300, 'n'), 3); }), "Invalid filename");
-  EXPECT_EQ(InOutErrorOf([] { ReadSettingsLines("dir.txt", 3); }), "I/O error " + std::to_string(EISDIR));
+  EXPECT_EQ(MessageOf<EInOutError>([] { ReadSettingsLines("missing.txt", 3); }), "File not found");
+  EXPECT_EQ(MessageOf<EInOutError>([] { ReadSettingsLines(std::string(300, 'n'), 3); }), "Invalid filename");
+  EXPECT_EQ(MessageOf<EInOutError>([] { ReadSettingsLines("dir.txt", 3); }), "I/O error " + std::to_string(EISDIR));
 }
 
 TEST(InOutErrorMessage, KnownCodesAndTheRest) {
@@ -71,10 +60,10 @@ TEST(WriteSettingsLines, FailureLeavesWhatWasThere) {
   TempGameFolder folder;
   fs::create_directory(folder.Path / "dir.txt");
   fs::create_directory(folder.Path / "dir.txt" / "inside");
-  EXPECT_NE(InOutErrorOf([] { WriteSettingsLines("dir.txt", {"1"}); }), "");
+  EXPECT_NE(MessageOf<EInOutError>([] { WriteSettingsLines("dir.txt", {"1"}); }), "");
   EXPECT_TRUE(fs::is_directory(folder.Path / "dir.txt" / "inside"));
   EXPECT_FALSE(fs::exists(folder.Path / "dir.txt.tmp"));
-  EXPECT_EQ(InOutErrorOf([] { WriteSettingsLines("no-such-folder/f.txt", {"1"}); }), "File not found");
+  EXPECT_EQ(MessageOf<EInOutError>([] { WriteSettingsLines("no-such-folder/f.txt", {"1"}); }), "File not found");
 }
 
 TEST(WriteSettingsLines, ProtectedFileOrFolderIsAccessDenied) {
@@ -82,11 +71,11 @@ TEST(WriteSettingsLines, ProtectedFileOrFolderIsAccessDenied) {
   TempGameFolder folder;
   folder.Write("f.txt", "1\r\n");
   fs::permissions(folder.Path / "f.txt", fs::perms::owner_read);
-  EXPECT_EQ(InOutErrorOf([] { WriteSettingsLines("f.txt", {"2"}); }), "File access denied");
+  EXPECT_EQ(MessageOf<EInOutError>([] { WriteSettingsLines("f.txt", {"2"}); }), "File access denied");
   EXPECT_EQ(folder.Read("f.txt"), "1\r\n");
   fs::permissions(folder.Path / "f.txt", fs::perms::owner_all);
   fs::permissions(folder.Path, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(InOutErrorOf([] { WriteSettingsLines("f.txt", {"2"}); }), "File access denied");
+  EXPECT_EQ(MessageOf<EInOutError>([] { WriteSettingsLines("f.txt", {"2"}); }), "File access denied");
   fs::permissions(folder.Path, fs::perms::owner_all);
   EXPECT_EQ(folder.Read("f.txt"), "1\r\n");
 }

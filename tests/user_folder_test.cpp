@@ -11,24 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Delivered[] = {"2\r\n60\r\n", "5\r\n10\r\n20\r\n8\r\n10\r\n10\r\n",
-                                 "3\r\n10\r\n20\r\n4\r\n20\r\n2\r\n", "3\r\n10\r\n20\r\n4\r\n20\r\n4\r\n"};
-
-// A share folder holding the delivered files, under the scratch folder.
+// A share folder holding the first `count` delivered files (the playable defaults), under the
+// scratch folder.
 fs::path WriteDelivered(const TempGameFolder& scratch, const std::string& where, int count = 4) {
   fs::create_directories(scratch.Path / where);
   for (int i = 0; i < count; ++i)
-    scratch.Write(where + "/" + DeliveredSettingsFiles[i], Delivered[i]);
+    scratch.Write(where + "/" + DefaultSettingsFiles[i].first, DefaultSettingsFiles[i].second);
   return scratch.Path / where;
-}
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EUserFolderError& error) {
-    return error.what();
-  }
-  return "";
 }
 
 TEST(UserFolder, FollowsXdgDataHomeThenHome) {
@@ -51,7 +40,7 @@ TEST(UserFolder, FollowsXdgDataHomeThenHome) {
     if (*c.Expected) {
       EXPECT_EQ(UserFolderPath(c.XdgDataHome, c.Home), fs::path(c.Expected));
     } else {
-      EXPECT_NE(Message([&] { UserFolderPath(c.XdgDataHome, c.Home); }).find("HOME"), std::string::npos);
+      EXPECT_NE(MessageOf<EUserFolderError>([&] { UserFolderPath(c.XdgDataHome, c.Home); }).find("HOME"), std::string::npos);
     }
   }
 }
@@ -65,7 +54,7 @@ TEST(UserFolder, FindsTheDeliveredFilesInstalledOrInTheBuildFolder) {
 
   // An incomplete share folder is no delivery; the message names where it looked.
   WriteDelivered(scratch, "opt/share/vantor", 3);
-  const std::string message = Message([&] { DeliveredFolder(scratch.Path / "opt/games/vantor"); });
+  const std::string message = MessageOf<EUserFolderError>([&] { DeliveredFolder(scratch.Path / "opt/games/vantor"); });
   EXPECT_NE(message.find((scratch.Path / "opt/share/vantor").string()), std::string::npos) << message;
   EXPECT_NE(message.find((scratch.Path / "opt/games/share/vantor").string()), std::string::npos) << message;
 }
@@ -76,14 +65,15 @@ TEST(UserFolder, SeedsAFreshFolderAndKeepsWhatThePlayerHas) {
   const fs::path folder = scratch.Path / "home/.local/share/vantor";
 
   EXPECT_EQ(SeedUserFolder(folder, delivered).size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(scratch.Read(fs::path("home/.local/share/vantor") / DeliveredSettingsFiles[i]), Delivered[i]);
+  for (const auto& [name, bytes] : DefaultSettingsFiles)
+    EXPECT_EQ(scratch.Read(fs::path("home/.local/share/vantor") / name), bytes);
 
   // A changed file stays, a removed one comes back, and no temporary file is left behind.
   scratch.Write("home/.local/share/vantor/gamelogic.txt", "4\r\n30\r\nyes\r\n");
   fs::remove(folder / "tiedef.txt");
   EXPECT_EQ(SeedUserFolder(folder, delivered), std::vector<std::string>{"tiedef.txt"});
   EXPECT_EQ(scratch.Read("home/.local/share/vantor/gamelogic.txt"), "4\r\n30\r\nyes\r\n");
-  EXPECT_EQ(scratch.Read("home/.local/share/vantor/tiedef.txt"), Delivered[3]);
+  EXPECT_EQ(scratch.Read("home/.local/share/vantor/tiedef.txt"), DefaultSettingsFiles[3].second);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
   EXPECT_TRUE(SeedUserFolder(folder, delivered).empty());
 }
@@ -93,13 +83,13 @@ TEST(UserFolder, RefusesWhatItCannotDoAndLeavesNoHalfFiles) {
   scratch.Write("in-the-way", "a file, not a folder");
   const fs::path delivered = WriteDelivered(scratch, "share", 2);
 
-  std::string message = Message([&] { SeedUserFolder(scratch.Path / "in-the-way", delivered); });
+  std::string message = MessageOf<EUserFolderError>([&] { SeedUserFolder(scratch.Path / "in-the-way", delivered); });
   EXPECT_NE(message.find("cannot make the folder"), std::string::npos) << message;
   EXPECT_EQ(scratch.Read("in-the-way"), "a file, not a folder");
 
   // The third delivered file is missing: the first two arrive, the third is named, nothing else.
   const fs::path folder = scratch.Path / "player";
-  message = Message([&] { SeedUserFolder(folder, delivered); });
+  message = MessageOf<EUserFolderError>([&] { SeedUserFolder(folder, delivered); });
   EXPECT_NE(message.find("tiefig.txt"), std::string::npos) << message;
   EXPECT_TRUE(fs::exists(folder / "x_wing.txt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
