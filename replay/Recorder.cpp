@@ -14,7 +14,6 @@
 
 namespace {
 constexpr uint32_t FlushEveryMs = 1000;
-constexpr uint16_t KeyF12 = vk::F1 + 11;
 }  // namespace
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
@@ -68,7 +67,7 @@ void TRecorder::Write(const TInputEvent& event) {
   if (event.Kind != TInputEvent::Frame) WritePendingFrames();
   switch (event.Kind) {
     case TInputEvent::KeyDown:
-      if (event.Key == KeyF12) File << "screenshot " << Screenshots.LastName << "\n";
+      if (event.Key == TScreenshots::Key) File << "screenshot " << Screenshots.LastName << "\n";
       File << "keydown " << ReplayKeyText(event.Key, event.Shift) << "\n";
       if (event.Key < Held.size()) Held.set(event.Key);
       break;

@@ -8,13 +8,12 @@
 #include "shell/GameForm.h"
 
 namespace {
-constexpr uint16_t KeyF12 = vk::F1 + 11;
 constexpr int32_t MessageLifeFrames = 300;
 }  // namespace
 
 TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
   hub.Taps.push_back([this](const TInputEvent& event) {
-    if (event.Kind == TInputEvent::KeyDown && event.Key == KeyF12) Take();
+    if (event.Kind == TInputEvent::KeyDown && event.Key == Key) Take();
   });
 }
 
