@@ -14,6 +14,9 @@
 
 namespace {
 constexpr uint32_t FlushEveryMs = 1000;
+const std::string Folder = "replays";
+// Replays kept in the folder; older ones go when a new round starts.
+constexpr std::size_t KeepNewest = 50;
 }  // namespace
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "replay/ReplayLines.h"
 #include "shell/ScriptLine.h"

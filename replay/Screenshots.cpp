@@ -20,7 +20,7 @@ TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
 void TScreenshots::Take() {
   std::error_code error;
   if (WriteFiles) std::filesystem::create_directories(Folder, error);
-  LastName = NextName.value_or(TimeStampedName(Folder, ".png"));
+  LastName = NextName ? *NextName : TimeStampedName(Folder, ".png");
   NextName.reset();
   std::string failure = error ? error.message() : "";
   const TDirectDrawSurface* picture = Form.DXDraw->Surface();
