@@ -14,7 +14,9 @@
 
 namespace {
 constexpr uint32_t FlushEveryMs = 1000;
-constexpr uint16_t KeyF12 = vk::F1 + 11;
+const std::string Folder = "replays";
+// Replays kept in the folder; older ones go when a new round starts.
+constexpr std::size_t KeepNewest = 50;
 }  // namespace
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
@@ -68,7 +70,7 @@ void TRecorder::Write(const TInputEvent& event) {
   if (event.Kind != TInputEvent::Frame) WritePendingFrames();
   switch (event.Kind) {
     case TInputEvent::KeyDown:
-      if (event.Key == KeyF12) File << "screenshot " << Screenshots.LastName << "\n";
+      if (event.Key == TScreenshots::Key) File << "screenshot " << Screenshots.LastName << "\n";
       File << "keydown " << ReplayKeyText(event.Key, event.Shift) << "\n";
       if (event.Key < Held.size()) Held.set(event.Key);
       break;

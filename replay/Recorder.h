@@ -24,14 +24,8 @@ class TRecorder {
   TRecorder(const TRecorder&) = delete;
   TRecorder& operator=(const TRecorder&) = delete;
 
-  std::string Folder = "replays";
-  // Replays kept in the folder; older ones go when a new round starts.
-  std::size_t KeepNewest = 50;
   // The file of the round being recorded or recorded last; empty before the first round.
   std::string Path;
-
-  // Writes what is pending and closes the file.
-  void Finish();
 
  private:
   TGameForm& Form;
@@ -51,6 +45,8 @@ class TRecorder {
 
   void Observe(const TInputEvent& event);
   void Begin();
+  // Writes what is pending and closes the file.
+  void Finish();
   void Write(const TInputEvent& event);
   void WritePendingFrames();
   void RemoveOldReplays() const;

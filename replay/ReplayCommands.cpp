@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/Application.h"
-#include "replay/FileNames.h"
 #include "replay/ReplayLines.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
@@ -20,9 +19,8 @@ using TCommand = std::function<void(THeadless& game, TState& state, const std::s
 const std::map<std::string, TCommand>& Commands() {
   static const std::map<std::string, TCommand> commands = {
       {"set", [](THeadless& game, TState&, const std::string& a) {
-         const auto space = a.find(' ');
-         if (space == std::string::npos) throw TReplayError("'set' needs a name and a value");
-         SetRoundField(*game.Form, a.substr(0, space), a.substr(space + 1));
+         const auto [name, value] = ParseFieldSetting(a);
+         SetRoundField(*game.Form, name, value);
        }},
       {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.PadSeats, a); }},
       {"start", [](THeadless& game, TState& state, const std::string&) {
@@ -31,17 +29,11 @@ const std::map<std::string, TCommand>& Commands() {
          game.Pads.PutBack(std::exchange(state.PadSeats, {}));
          Application.Guard([&] { game.Form->StartGame(); });
        }},
-      {"clock", [](THeadless& game, TState&, const std::string& a) {
-         game.Input.PinnedTimeOfDay = static_cast<uint32_t>(ParseReplayNumber(a, 0, UINT32_MAX));
-       }},
-      {"fps", [](THeadless& game, TState&, const std::string& a) {
-         game.Input.PinnedFps = static_cast<int32_t>(ParseReplayNumber(a, 0, INT32_MAX));
-       }},
+      {"clock", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedTimeOfDay = ParseReplayClock(a); }},
+      {"fps", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedFps = ParseReplayFps(a); }},
       {"held", [](THeadless& game, TState&, const std::string& a) { game.Keys.Down = ParseHeldKeys(a); }},
-      {"foreground", [](THeadless& game, TState&, const std::string& a) {
-         game.Keys.Active = ParseReplayNumber(a, 0, 1) != 0;
-       }},
-      {"focus", [](THeadless& game, TState&, const std::string& a) { game.Focus(ParseReplayNumber(a, 0, 1) != 0); }},
+      {"foreground", [](THeadless& game, TState&, const std::string& a) { game.Keys.Active = ParseReplayFlag(a); }},
+      {"focus", [](THeadless& game, TState&, const std::string& a) { game.Focus(ParseReplayFlag(a)); }},
       {"click", [](THeadless& game, TState&, const std::string& a) {
          const auto [x, y] = ParseReplayPoint(a);
          game.Click(x, y);
@@ -51,8 +43,7 @@ const std::map<std::string, TCommand>& Commands() {
          Application.Guard([&] { game.Input.Pad(event); });
        }},
       {"screenshot", [](THeadless&, TState& state, const std::string& a) {
-         if (!IsPlainFileName(a, ".png")) throw TReplayError("not a screenshot name: '" + a + "'");
-         state.Screenshots->NextName = a;
+         state.Screenshots->NextName = ParseScreenshotName(a);
        }},
   };
   return commands;

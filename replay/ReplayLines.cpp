@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "replay/FileNames.h"
+
 namespace {
 
 struct TModifier {
@@ -46,6 +48,23 @@ int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highe
     throw TReplayError("not a number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
                        ": '" + text + "'");
   return number;
+}
+
+bool ParseReplayFlag(const std::string& text) { return ParseReplayNumber(text, 0, 1) != 0; }
+
+std::pair<std::string, std::string> ParseFieldSetting(const std::string& text) {
+  const auto space = text.find(' ');
+  if (space == std::string::npos) throw TReplayError("'set' needs a name and a value");
+  return {text.substr(0, space), text.substr(space + 1)};
+}
+
+uint32_t ParseReplayClock(const std::string& text) { return static_cast<uint32_t>(ParseReplayNumber(text, 0, UINT32_MAX)); }
+
+int32_t ParseReplayFps(const std::string& text) { return static_cast<int32_t>(ParseReplayNumber(text, 0, INT32_MAX)); }
+
+std::string ParseScreenshotName(const std::string& text) {
+  if (!IsPlainFileName(text, ".png")) throw TReplayError("not a screenshot name: '" + text + "'");
+  return text;
 }
 
 std::pair<uint16_t, TShiftState> ParseReplayKey(const std::string& text) {

@@ -32,5 +32,13 @@ std::string HeldKeysText(const std::bitset<256>& held);
 // "X Y": a point of the picture (clicks).
 std::pair<int32_t, int32_t> ParseReplayPoint(const std::string& text);
 
-// A whole decimal number from `lowest` to `highest`.
+// A whole decimal number from `lowest` to `highest`; a flag is 0 or 1.
 int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highest);
+bool ParseReplayFlag(const std::string& text);
+
+// The arguments of `set NAME VALUE` (the value is the rest of the line), `clock MS`, `fps N` and
+// `screenshot NAME` (a plain file name of ours, never a path).
+std::pair<std::string, std::string> ParseFieldSetting(const std::string& text);
+uint32_t ParseReplayClock(const std::string& text);
+int32_t ParseReplayFps(const std::string& text);
+std::string ParseScreenshotName(const std::string& text);

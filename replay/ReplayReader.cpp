@@ -7,9 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 
-#include "replay/FileNames.h"
 #include "replay/ReplayLines.h"
 #include "shell/ScriptLine.h"
 
@@ -48,9 +46,8 @@ const std::map<std::string, TLineReader>& LineReaders() {
   static const std::map<std::string, TLineReader> readers = {
       {"set", [](TReading& r, const std::string& a) {
          if (r.Started) throw TReplayError("'set' after 'start'");
-         const auto space = a.find(' ');
-         if (space == std::string::npos) throw TReplayError("'set' needs a name and a value");
-         r.Replay.RoundFields.push_back({a.substr(0, space), a.substr(space + 1), r.Line});
+         auto [name, value] = ParseFieldSetting(a);
+         r.Replay.RoundFields.push_back({std::move(name), std::move(value), r.Line});
        }},
       {"padseat", [](TReading& r, const std::string& a) {
          if (r.Started) throw TReplayError("'padseat' after 'start'");
@@ -60,14 +57,10 @@ const std::map<std::string, TLineReader>& LineReaders() {
          if (r.Started) throw TReplayError("a second 'start'");
          r.Started = true;
        }},
-      {"clock", [](TReading& r, const std::string& a) {
-         r.NextFrame.TimeOfDayMs = static_cast<uint32_t>(ParseReplayNumber(a, 0, UINT32_MAX));
-       }},
-      {"fps", [](TReading& r, const std::string& a) {
-         r.NextFrame.MeasuredFps = static_cast<int32_t>(ParseReplayNumber(a, 0, INT32_MAX));
-       }},
+      {"clock", [](TReading& r, const std::string& a) { r.NextFrame.TimeOfDayMs = ParseReplayClock(a); }},
+      {"fps", [](TReading& r, const std::string& a) { r.NextFrame.MeasuredFps = ParseReplayFps(a); }},
       {"held", [](TReading& r, const std::string& a) { r.NextFrame.Held = ParseHeldKeys(a); }},
-      {"foreground", [](TReading& r, const std::string& a) { r.NextFrame.Foreground = ParseReplayNumber(a, 0, 1) != 0; }},
+      {"foreground", [](TReading& r, const std::string& a) { r.NextFrame.Foreground = ParseReplayFlag(a); }},
       {"frames", [](TReading& r, const std::string& a) {
          const auto count = static_cast<int32_t>(ParseReplayNumber(a, 0, LargestFrameRun));
          if (count > 0) r.Add(r.NextFrame, count);
@@ -89,7 +82,7 @@ const std::map<std::string, TLineReader>& LineReaders() {
       {"focus", [](TReading& r, const std::string& a) {
          TInputEvent event;
          event.Kind = TInputEvent::Focus;
-         event.X = static_cast<int32_t>(ParseReplayNumber(a, 0, 1));
+         event.X = ParseReplayFlag(a) ? 1 : 0;
          r.NextFrame.Foreground = event.X != 0;
          r.Add(std::move(event));
        }},
@@ -99,10 +92,7 @@ const std::map<std::string, TLineReader>& LineReaders() {
          event.PadEvent = ParsePadEvent(a);
          r.Add(std::move(event));
        }},
-      {"screenshot", [](TReading& r, const std::string& a) {
-         if (!IsPlainFileName(a, ".png")) throw TReplayError("not a screenshot name: '" + a + "'");
-         r.ScreenshotName = a;
-       }},
+      {"screenshot", [](TReading& r, const std::string& a) { r.ScreenshotName = ParseScreenshotName(a); }},
   };
   return readers;
 }

@@ -1,20 +1,21 @@
-// The round's starting fields as a table of names with a reader and a writer each.
+// The round's starting fields as a table of names in the order they are applied, each with a writer.
 #include "replay/RoundState.h"
 
 #include <bitset>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
 
 #include "replay/ReplayLines.h"
+#include "shell/FormFields.h"
 #include "shell/GameForm.h"
 
 namespace {
 
+// A field's writer; its reader is the script driver's (shell/FormFields.h), so a replay's `set`
+// takes back exactly the text `print` shows.
 struct TRoundField {
   std::string Name;
-  std::function<std::string(const TGameForm& form)> Get;
   std::function<void(TGameForm& form, const std::string& value)> Set;
 };
 
@@ -23,34 +24,25 @@ Integer NumberOf(const std::string& text) {
   return static_cast<Integer>(ParseReplayNumber(text, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
-bool Flag(const std::string& text) { return ParseReplayNumber(text, 0, 1) != 0; }
-std::string FlagText(bool value) { return value ? "1" : "0"; }
-
 template <typename Value>
 TRoundField Field(const std::string& name, Value TGameForm::*field) {
   if constexpr (std::is_same_v<Value, std::string>)
-    return {name, [field](const TGameForm& f) { return f.*field; },
-            [field](TGameForm& f, const std::string& v) { f.*field = v; }};
+    return {name, [field](TGameForm& f, const std::string& v) { f.*field = v; }};
   else if constexpr (std::is_same_v<Value, bool>)
-    return {name, [field](const TGameForm& f) { return FlagText(f.*field); },
-            [field](TGameForm& f, const std::string& v) { f.*field = Flag(v); }};
+    return {name, [field](TGameForm& f, const std::string& v) { f.*field = ParseReplayFlag(v); }};
   else
-    return {name, [field](const TGameForm& f) { return std::to_string(int64_t{f.*field}); },
-            [field](TGameForm& f, const std::string& v) { f.*field = NumberOf<Value>(v); }};
+    return {name, [field](TGameForm& f, const std::string& v) { f.*field = NumberOf<Value>(v); }};
 }
 
 template <typename Array>
 void AddElements(std::vector<TRoundField>& fields, const std::string& name, Array TGameForm::*array) {
   using Value = typename Array::value_type;
   for (std::size_t i = 0; i < std::tuple_size_v<Array>; ++i) {
-    TRoundField field{name + "[" + std::to_string(i) + "]", {}, {}};
-    if constexpr (std::is_same_v<Value, std::string>) {
-      field.Get = [array, i](const TGameForm& f) { return (f.*array)[i]; };
+    TRoundField field{name + "[" + std::to_string(i) + "]", {}};
+    if constexpr (std::is_same_v<Value, std::string>)
       field.Set = [array, i](TGameForm& f, const std::string& v) { (f.*array)[i] = v; };
-    } else {
-      field.Get = [array, i](const TGameForm& f) { return std::to_string(int64_t{(f.*array)[i]}); };
+    else
       field.Set = [array, i](TGameForm& f, const std::string& v) { (f.*array)[i] = NumberOf<Value>(v); };
-    }
     fields.push_back(field);
   }
 }
@@ -60,12 +52,6 @@ std::bitset<InputStateCount> Bits(const std::string& text) {
   if (text.size() != InputStateCount || text.find_first_not_of("01") != std::string::npos)
     throw TReplayError("not " + std::to_string(InputStateCount) + " binary digits: '" + text + "'");
   return std::bitset<InputStateCount>(text);
-}
-
-std::string StatesText(const TInputStates& states) {
-  std::bitset<InputStateCount> bits;
-  for (int state = 0; state < InputStateCount; ++state) bits[state] = states.Contains(static_cast<TInputState>(state));
-  return bits.to_string();
 }
 
 void SetStates(TInputStates& states, const std::bitset<InputStateCount>& bits) {
@@ -80,7 +66,7 @@ void SetStates(TInputStates& states, const std::bitset<InputStateCount>& bits) {
 const std::vector<TRoundField>& Fields() {
   static const std::vector<TRoundField> fields = [] {
     std::vector<TRoundField> table = {
-        {"Display.BitCount", [](const TGameForm& f) { return std::to_string(f.DXDraw->Display.BitCount()); },
+        {"Display.BitCount",
          [](TGameForm& f, const std::string& v) {
            const int bits = static_cast<int>(ParseReplayNumber(v, 8, 32));
            if (bits % 8 != 0) throw TReplayError("not a colour depth: '" + v + "'");
@@ -89,9 +75,9 @@ const std::vector<TRoundField>& Fields() {
            f.DXDraw->Display.SetBitCount(bits);
            f.DXDraw->InitializeDisplay();
          }},
-        {"DXDraw.FullScreen", [](const TGameForm& f) { return FlagText(f.DXDraw->Options.Contains(doFullScreen)); },
+        {"DXDraw.FullScreen",
          [](TGameForm& f, const std::string& v) {
-           if (Flag(v) != f.DXDraw->Options.Contains(doFullScreen)) f.SwitchFullScreen();
+           if (ParseReplayFlag(v) != f.DXDraw->Options.Contains(doFullScreen)) f.SwitchFullScreen();
          }},
         Field("ShipSize", &TGameForm::ShipSize),
         Field("MaxFps", &TGameForm::MaxFps),
@@ -131,7 +117,6 @@ const std::vector<TRoundField>& Fields() {
         const auto set = setEntry.second;
         const auto member = memberEntry.second;
         table.push_back({std::string(setEntry.first) + "." + memberEntry.first,
-                         [set, member](const TGameForm& f) { return std::to_string((f.*set).*member); },
                          [set, member](TGameForm& f, const std::string& v) { (f.*set).*member = NumberOf<int32_t>(v); }});
       }
     AddElements(table, "MessageText", &TGameForm::MessageText);
@@ -139,33 +124,23 @@ const std::vector<TRoundField>& Fields() {
     AddElements(table, "MessageLife", &TGameForm::MessageLife);
     AddElements(table, "MenuGlow", &TGameForm::MenuGlow);
     const std::vector<TRoundField> components = {
-        {"Input.States", [](const TGameForm& f) { return StatesText(f.Input->InputStates); },
-         [](TGameForm& f, const std::string& v) { SetStates(f.Input->InputStates, Bits(v)); }},
-        {"Input.Previous", [](const TGameForm& f) { return f.Input->PreviousHeld().to_string(); },
-         [](TGameForm& f, const std::string& v) { f.Input->RestorePreviousHeld(Bits(v)); }},
-        {"code.Left", [](const TGameForm& f) { return std::to_string(f.code->Left); },
-         [](TGameForm& f, const std::string& v) { f.code->Left = NumberOf<int>(v); }},
-        {"code.Top", [](const TGameForm& f) { return std::to_string(f.code->Top); },
-         [](TGameForm& f, const std::string& v) { f.code->Top = NumberOf<int>(v); }},
-        {"code.Width", [](const TGameForm& f) { return std::to_string(f.code->Width); },
-         [](TGameForm& f, const std::string& v) { f.code->Width = NumberOf<int>(v); }},
-        {"code.Height", [](const TGameForm& f) { return std::to_string(f.code->Height); },
-         [](TGameForm& f, const std::string& v) { f.code->Height = NumberOf<int>(v); }},
-        {"code.Text", [](const TGameForm& f) { return f.code->Text; },
-         [](TGameForm& f, const std::string& v) { f.code->Text = v; }},
-        {"code.Caret", [](const TGameForm& f) { return std::to_string(f.code->Caret); },
+        {"Input.States", [](TGameForm& f, const std::string& v) { SetStates(f.Input->InputStates, Bits(v)); }},
+        {"Input.Previous", [](TGameForm& f, const std::string& v) { f.Input->RestorePreviousHeld(Bits(v)); }},
+        {"code.Left", [](TGameForm& f, const std::string& v) { f.code->Left = NumberOf<int>(v); }},
+        {"code.Top", [](TGameForm& f, const std::string& v) { f.code->Top = NumberOf<int>(v); }},
+        {"code.Width", [](TGameForm& f, const std::string& v) { f.code->Width = NumberOf<int>(v); }},
+        {"code.Height", [](TGameForm& f, const std::string& v) { f.code->Height = NumberOf<int>(v); }},
+        {"code.Text", [](TGameForm& f, const std::string& v) { f.code->Text = v; }},
+        {"code.Caret",
          [](TGameForm& f, const std::string& v) { f.code->Caret = static_cast<std::size_t>(ParseReplayNumber(v, 0, 1 << 20)); }},
-        {"code.Visible", [](const TGameForm& f) { return FlagText(f.code->Visible()); },
-         [](TGameForm& f, const std::string& v) { f.code->SetVisible(Flag(v)); }},
-        {"code.Focused", [](const TGameForm& f) { return FlagText(f.code->Focused()); },
+        {"code.Visible", [](TGameForm& f, const std::string& v) { f.code->SetVisible(ParseReplayFlag(v)); }},
+        {"code.Focused",
          [](TGameForm& f, const std::string& v) {
-           if (Flag(v)) f.code->SetFocus();
+           if (ParseReplayFlag(v)) f.code->SetFocus();
            else f.code->KillFocus();
          }},
-        {"DXTimer.Interval", [](const TGameForm& f) { return std::to_string(f.DXTimer->Interval); },
-         [](TGameForm& f, const std::string& v) { f.DXTimer->Interval = NumberOf<uint32_t>(v); }},
-        {"DXTimer.Enabled", [](const TGameForm& f) { return FlagText(f.DXTimer->Enabled()); },
-         [](TGameForm& f, const std::string& v) { f.DXTimer->SetEnabled(Flag(v)); }},
+        {"DXTimer.Interval", [](TGameForm& f, const std::string& v) { f.DXTimer->Interval = NumberOf<uint32_t>(v); }},
+        {"DXTimer.Enabled", [](TGameForm& f, const std::string& v) { f.DXTimer->SetEnabled(ParseReplayFlag(v)); }},
     };
     table.insert(table.end(), components.begin(), components.end());
     return table;
@@ -177,7 +152,7 @@ const std::vector<TRoundField>& Fields() {
 
 std::vector<std::pair<std::string, std::string>> RoundState(const TGameForm& form) {
   std::vector<std::pair<std::string, std::string>> state;
-  for (const TRoundField& field : Fields()) state.emplace_back(field.Name, field.Get(form));
+  for (const TRoundField& field : Fields()) state.emplace_back(field.Name, FormFieldText(form, field.Name));
   return state;
 }
 

@@ -8,20 +8,19 @@
 #include "shell/GameForm.h"
 
 namespace {
-constexpr uint16_t KeyF12 = vk::F1 + 11;
 constexpr int32_t MessageLifeFrames = 300;
 }  // namespace
 
 TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
   hub.Taps.push_back([this](const TInputEvent& event) {
-    if (event.Kind == TInputEvent::KeyDown && event.Key == KeyF12) Take();
+    if (event.Kind == TInputEvent::KeyDown && event.Key == Key) Take();
   });
 }
 
 void TScreenshots::Take() {
   std::error_code error;
   if (WriteFiles) std::filesystem::create_directories(Folder, error);
-  LastName = NextName.value_or(TimeStampedName(Folder, ".png"));
+  LastName = NextName ? *NextName : TimeStampedName(Folder, ".png");
   NextName.reset();
   std::string failure = error ? error.message() : "";
   const TDirectDrawSurface* picture = Form.DXDraw->Surface();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/InputHub.h"
+#include "platform/KeyCodes.h"
 
 class TGameForm;
 
@@ -11,6 +12,9 @@ class TScreenshots {
  public:
   // Taps the hub: every delivered F12 key-down takes a screenshot.
   TScreenshots(TGameForm& form, TInputHub& hub);
+
+  // F12; the recorder writes the name down before the key.
+  static constexpr uint16_t Key = vk::F1 + 11;
 
   std::string Folder = "screenshots";
   // A replay's recorded name for the next screenshot; otherwise it is named by the local time.

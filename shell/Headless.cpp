@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <map>
 #include <stdexcept>
 
 #include "net/Session.h"
 #include "platform/Application.h"
+#include "shell/FormFields.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
 #include "sprites/Asteroid.h"
@@ -17,122 +16,6 @@
 #include "sprites/Mies.h"
 
 namespace {
-
-using FieldReader = std::function<std::string(const TGameForm&)>;
-using ElementReader = std::function<std::string(const TGameForm&, std::size_t index)>;
-
-std::string Text(int64_t value) { return std::to_string(value); }
-std::string Text(bool value) { return value ? "1" : "0"; }
-
-template <typename Array>
-ElementReader Element(Array TGameForm::*array) {
-  return [array](const TGameForm& form, std::size_t index) {
-    const auto& values = form.*array;
-    if (index >= values.size()) throw std::out_of_range("index out of range");
-    if constexpr (std::is_same_v<typename Array::value_type, std::string>) return values[index];
-    else return Text(static_cast<int64_t>(values[index]));
-  };
-}
-
-template <typename Field>
-FieldReader Scalar(Field TGameForm::*field) {
-  return [field](const TGameForm& form) {
-    if constexpr (std::is_same_v<Field, std::string>) return form.*field;
-    else if constexpr (std::is_same_v<Field, bool>) return Text(form.*field);
-    else return Text(static_cast<int64_t>(form.*field));
-  };
-}
-
-FieldReader Param(ShipParams TGameForm::*params, int32_t ShipParams::*field) {
-  return [params, field](const TGameForm& form) { return Text(int64_t{(form.*params).*field}); };
-}
-
-const std::map<std::string, FieldReader>& ScalarFields() {
-  static const std::map<std::string, FieldReader> fields = [] {
-    std::map<std::string, FieldReader> table = {
-        {"ShowStats", Scalar(&TGameForm::ShowStats)},
-        {"FrameLimit", Scalar(&TGameForm::FrameLimit)},
-        {"MessageClock", Scalar(&TGameForm::MessageClock)},
-        {"ConsoleProperty", Scalar(&TGameForm::ConsoleProperty)},
-        {"ConsoleSubject", Scalar(&TGameForm::ConsoleSubject)},
-        {"ConsoleValue", Scalar(&TGameForm::ConsoleValue)},
-        {"PlayerOneX", Scalar(&TGameForm::PlayerOneX)},
-        {"PlayerOneY", Scalar(&TGameForm::PlayerOneY)},
-        {"PlayerTwoX", Scalar(&TGameForm::PlayerTwoX)},
-        {"PlayerTwoY", Scalar(&TGameForm::PlayerTwoY)},
-        {"SquadronCount", Scalar(&TGameForm::SquadronCount)},
-        {"GameFrame", Scalar(&TGameForm::GameFrame)},
-        {"EnemiesAlive", Scalar(&TGameForm::EnemiesAlive)},
-        {"ShipsAlive", Scalar(&TGameForm::ShipsAlive)},
-        {"P2Accelerate", Scalar(&TGameForm::P2Accelerate)},
-        {"P2Brake", Scalar(&TGameForm::P2Brake)},
-        {"P2TurnLeft", Scalar(&TGameForm::P2TurnLeft)},
-        {"P2TurnRight", Scalar(&TGameForm::P2TurnRight)},
-        {"P2Fire", Scalar(&TGameForm::P2Fire)},
-        {"PlayerOneTaken", Scalar(&TGameForm::PlayerOneTaken)},
-        {"ReloadShipParams", Scalar(&TGameForm::ReloadShipParams)},
-        {"ShipSize", Scalar(&TGameForm::ShipSize)},
-        {"MaxFps", Scalar(&TGameForm::MaxFps)},
-        {"AsteroidsOn", Scalar(&TGameForm::AsteroidsOn)},
-        {"AsteroidBounce", Scalar(&TGameForm::AsteroidBounce)},
-        {"AsteroidMax", Scalar(&TGameForm::AsteroidMax)},
-        {"AsteroidCount", Scalar(&TGameForm::AsteroidCount)},
-        {"MessageCount", Scalar(&TGameForm::MessageCount)},
-        {"MenuCursor", Scalar(&TGameForm::MenuCursor)},
-        {"ScreenState", Scalar(&TGameForm::ScreenState)},
-        {"Width", Scalar(&TGameForm::Width)},
-        {"Height", Scalar(&TGameForm::Height)},
-        {"DXTimer.Interval", [](const TGameForm& f) { return Text(int64_t{f.DXTimer->Interval}); }},
-        {"DXTimer.Enabled", [](const TGameForm& f) { return Text(f.DXTimer->Enabled()); }},
-        {"DXTimer.MeasuredFps", [](const TGameForm& f) { return Text(int64_t{f.DXTimer->MeasuredFps}); }},
-        {"Display.Width", [](const TGameForm& f) { return Text(int64_t{f.DXDraw->Display.Width}); }},
-        {"Display.Height", [](const TGameForm& f) { return Text(int64_t{f.DXDraw->Display.Height}); }},
-        {"Display.BitCount", [](const TGameForm& f) { return Text(int64_t{f.DXDraw->Display.BitCount()}); }},
-        {"DXDraw.Initialized", [](const TGameForm& f) { return Text(f.DXDraw->Initialized()); }},
-        {"DXDraw.FullScreen", [](const TGameForm& f) { return Text(f.DXDraw->Options.Contains(doFullScreen)); }},
-        {"DXDraw.Cursor", [](const TGameForm& f) { return Text(int64_t{f.DXDraw->Cursor()}); }},
-        {"BorderStyle", [](const TGameForm& f) { return std::string(f.BorderStyle() == bsNone ? "bsNone" : "bsSizeable"); }},
-        {"code.Visible", [](const TGameForm& f) { return Text(f.code->Visible()); }},
-        {"code.Focused", [](const TGameForm& f) { return Text(f.code->Focused()); }},
-        {"code.Text", [](const TGameForm& f) { return f.code->Text; }},
-        {"code.Left", [](const TGameForm& f) { return Text(int64_t{f.code->Left}); }},
-        {"code.Top", [](const TGameForm& f) { return Text(int64_t{f.code->Top}); }},
-        {"code.Width", [](const TGameForm& f) { return Text(int64_t{f.code->Width}); }},
-        {"code.Height", [](const TGameForm& f) { return Text(int64_t{f.code->Height}); }},
-        {"Closed", [](const TGameForm& f) { return Text(f.IsClosed()); }},
-    };
-    const std::pair<const char*, ShipParams TGameForm::*> sets[] = {
-        {"XWingParams", &TGameForm::XWingParams},
-        {"TieFigParams", &TGameForm::TieFigParams},
-        {"TieDefParams", &TGameForm::TieDefParams}};
-    const std::pair<const char*, int32_t ShipParams::*> members[] = {
-        {"MaxSpeed", &ShipParams::MaxSpeed}, {"Accelerate", &ShipParams::Accelerate},
-        {"Brake", &ShipParams::Brake},       {"TurnStep", &ShipParams::TurnStep},
-        {"ReloadTime", &ShipParams::ReloadTime}, {"HitPoints", &ShipParams::HitPoints}};
-    for (const auto& [setName, set] : sets)
-      for (const auto& [memberName, member] : members)
-        table[std::string(setName) + "." + memberName] = Param(set, member);
-    return table;
-  }();
-  return fields;
-}
-
-const std::map<std::string, ElementReader>& ArrayFields() {
-  static const std::map<std::string, ElementReader> fields = {
-      {"LeaderX", Element(&TGameForm::LeaderX)},
-      {"LeaderY", Element(&TGameForm::LeaderY)},
-      {"LeaderHeading", Element(&TGameForm::LeaderHeading)},
-      {"LeaderFiring", Element(&TGameForm::LeaderFiring)},
-      {"LeaderDead", Element(&TGameForm::LeaderDead)},
-      {"LeaderVelX", Element(&TGameForm::LeaderVelX)},
-      {"LeaderVelY", Element(&TGameForm::LeaderVelY)},
-      {"MessageText", Element(&TGameForm::MessageText)},
-      {"MessageStart", Element(&TGameForm::MessageStart)},
-      {"MessageLife", Element(&TGameForm::MessageLife)},
-      {"MenuGlow", Element(&TGameForm::MenuGlow)},
-  };
-  return fields;
-}
 
 std::string Pixels(double value) {
   char text[32];
@@ -214,7 +97,7 @@ std::string THeadless::Print(const std::string& name) const {
   if (name.rfind("Net.", 0) == 0) return NetField(Net, name);
   for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
     const std::string pad = "Pad" + std::to_string(player) + ".";
-    if (name == pad + "Connected") return Text(Pads.Connected(player));
+    if (name == pad + "Connected") return FieldText(Pads.Connected(player));
     if (name == pad + "Rumbles") {
       std::string durations;
       for (uint32_t ms : Rumbles[static_cast<std::size_t>(player - 1)])
@@ -222,18 +105,7 @@ std::string THeadless::Print(const std::string& name) const {
       return durations;
     }
   }
-  if (auto scalar = ScalarFields().find(name); scalar != ScalarFields().end())
-    return scalar->second(*Form);
-  const auto open = name.find('[');
-  if (open != std::string::npos && name.back() == ']') {
-    const auto array = ArrayFields().find(name.substr(0, open));
-    const std::string digits = name.substr(open + 1, name.size() - open - 2);
-    if (array != ArrayFields().end() && !digits.empty() &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-        digits.size() < 4)
-      return array->second(*Form, std::stoul(digits));
-  }
-  throw std::runtime_error("unknown field '" + name + "'");
+  return FormFieldText(*Form, name);
 }
 
 std::vector<std::string> THeadless::SpriteLines() const {
@@ -247,34 +119,34 @@ std::vector<std::string> THeadless::SpriteLines() const {
     auto box = [&] {
       add("X", Pixels(sprite->X));
       add("Y", Pixels(sprite->Y));
-      add("Width", Text(int64_t{sprite->Width}));
-      add("Height", Text(int64_t{sprite->Height}));
+      add("Width", FieldText(int64_t{sprite->Width}));
+      add("Height", FieldText(int64_t{sprite->Height}));
     };
     if (auto* ship = dynamic_cast<TSpriteBasic*>(sprite)) {
       line = dynamic_cast<TMies*>(ship) ? "TMies" : dynamic_cast<TEnemy*>(ship) ? "TEnemy" : "TSpriteBasic";
-      add("PosX", Text(int64_t{ship->PosX}));
-      add("PosY", Text(int64_t{ship->PosY}));
+      add("PosX", FieldText(int64_t{ship->PosX}));
+      add("PosY", FieldText(int64_t{ship->PosY}));
       box();
-      add("Heading", Text(int64_t{ship->Heading}));
-      add("Speed", Text(int64_t{ship->Speed}));
-      add("HitPoints", Text(int64_t{ship->HitPoints}));
-      add("DeathTimer", Text(int64_t{ship->DeathTimer}));
+      add("Heading", FieldText(int64_t{ship->Heading}));
+      add("Speed", FieldText(int64_t{ship->Speed}));
+      add("HitPoints", FieldText(int64_t{ship->HitPoints}));
+      add("DeathTimer", FieldText(int64_t{ship->DeathTimer}));
     } else if (auto* shot = dynamic_cast<TSpriteAmmo*>(sprite)) {
       line = dynamic_cast<TAmmo*>(shot) ? "TAmmo" : "TSpriteAmmo";
-      add("PosX", Text(int64_t{shot->PosX}));
-      add("PosY", Text(int64_t{shot->PosY}));
+      add("PosX", FieldText(int64_t{shot->PosX}));
+      add("PosY", FieldText(int64_t{shot->PosY}));
       box();
-      add("Heading", Text(int64_t{shot->Heading}));
+      add("Heading", FieldText(int64_t{shot->Heading}));
     } else if (auto* object = dynamic_cast<TSpriteObject*>(sprite)) {
       line = dynamic_cast<TAsteroid*>(object) ? "TAsteroid" : "TSpriteObject";
-      add("PosX", Text(int64_t{object->PosX}));
-      add("PosY", Text(int64_t{object->PosY}));
+      add("PosX", FieldText(int64_t{object->PosX}));
+      add("PosY", FieldText(int64_t{object->PosY}));
       box();
     } else {
       line = "TSprite";
       box();
     }
-    add("Dead", Text(sprite->Deaded()));
+    add("Dead", FieldText(sprite->Deaded()));
     lines.push_back(line);
   }
   return lines;

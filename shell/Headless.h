@@ -58,9 +58,9 @@ class THeadless {
   // held state the input samples follows it).
   void Click(int x, int y);
   void Focus(bool gained);
-  // A field of the form by its name ("GameFrame", "LeaderX[2]", "XWingParams.MaxSpeed",
-  // "DXTimer.Interval", "Pad1.Connected", "Pad2.Rumbles" ...); strings as they stand, booleans as
-  // 0 or 1. Raises on an unknown name.
+  // A field of the form by its name (see shell/FormFields.h), a pad's ("Pad1.Connected",
+  // "Pad2.Rumbles") or a network game's ("Net.*"); strings as they stand, booleans as 0 or 1.
+  // Raises on an unknown name.
   std::string Print(const std::string& name) const;
   // One line per sprite in the engine's child order.
   std::vector<std::string> SpriteLines() const;

@@ -30,15 +30,6 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "Alt+Return" -> (13, Alt).
-std::pair<uint16_t, TShiftState> ParseKey(const std::string& name) {
-  try {
-    return ParseReplayKey(name);
-  } catch (const TReplayError& error) {
-    throw ScriptError(error.what());
-  }
-}
-
 int ParseCount(const std::string& text) {
   int count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
@@ -56,15 +47,15 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"frames", [](THeadless& game, const std::string& a, std::ostream&) { game.Frames(ParseCount(a)); }},
       {"keydown", [](THeadless& game, const std::string& a, std::ostream&) {
-         auto [key, shift] = ParseKey(a);
+         auto [key, shift] = ParseReplayKey(a);
          game.KeyDown(key, shift);
        }},
       {"keyup", [](THeadless& game, const std::string& a, std::ostream&) {
-         auto [key, shift] = ParseKey(a);
+         auto [key, shift] = ParseReplayKey(a);
          game.KeyUp(key, shift);
        }},
       {"key", [](THeadless& game, const std::string& a, std::ostream&) {
-         auto [key, shift] = ParseKey(a);
+         auto [key, shift] = ParseReplayKey(a);
          game.Key(key, shift);
        }},
       {"type", [](THeadless& game, const std::string& a, std::ostream&) { game.Type(a); }},
@@ -85,13 +76,7 @@ const std::map<std::string, Command>& Commands() {
       {"sounds", [](THeadless& game, const std::string&, std::ostream& out) {
          for (const std::string& line : game.SoundLines()) out << line << "\n";
        }},
-      {"pad", [](THeadless& game, const std::string& a, std::ostream&) {
-         try {
-           RunPadCommand(game, a);
-         } catch (const std::runtime_error& error) {
-           throw ScriptError(error.what());
-         }
-       }},
+      {"pad", [](THeadless& game, const std::string& a, std::ostream&) { RunPadCommand(game, a); }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");
          if (!game.Shot(a)) throw ScriptError("cannot write '" + a + "'");

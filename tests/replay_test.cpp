@@ -45,6 +45,21 @@ void Finish(THeadless& game, Played& played) {
   played.Picture = ReadFile("final.bmp");
 }
 
+// The window's screenshots and recorder on the headless game, tapped in the window's order.
+struct Recording {
+  explicit Recording(THeadless& game)
+      : Screenshots(*game.Form, game.Input), Recorder(*game.Form, game.Input, game.Clock, Screenshots, game.Pads) {}
+  TScreenshots Screenshots;
+  TRecorder Recorder;
+};
+
+// The menu's confirm, held for the frame that starts the round (and its recording).
+void StartRound(THeadless& game) {
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+  game.KeyUp(vk::Return);
+}
+
 // Console commands typed during a round: subject, property, value; Insert applies them.
 const char* const ConsoleCommands[][3] = {
     {"asteroid", "max", "9"}, {"x wing", "max speed", "8"}, {"game logic", "max fps", "45"},
@@ -55,8 +70,7 @@ const char* const ConsoleCommands[][3] = {
 Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
   Played live;
   THeadless& game = fixture.Start();
-  TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
+  Recording recording(game);
   fixture.Form().AsteroidsOn = true;
   fixture.Form().AsteroidMax = 5;
   fixture.Form().AddMessage("before the round", 500);
@@ -184,8 +198,7 @@ TEST_F(Replay, PadsSeatedAndHeldBeforeTheRoundReplayFrameForFrame) {
   Played live;
   {
     THeadless& game = fixture.Start();
-    TScreenshots screenshots(*game.Form, game.Input);
-    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
+    Recording recording(game);
     auto pad = [&](TPadEvent::TKind kind, int32_t device, uint8_t control, int16_t value) {
       game.Input.Pad({kind, device, control, value, kind == TPadEvent::Connected ? "Pad" : ""});
     };
@@ -369,10 +382,8 @@ TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   }
   std::ofstream(folder / "notes.txt") << "kept";
   THeadless& game = fixture.Start();
-  TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
-  game.KeyDown(vk::Return);
-  game.Frames(1);
+  Recording recording(game);
+  StartRound(game);
 
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -381,23 +392,20 @@ TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   EXPECT_EQ(names[0], "notes.txt");
   EXPECT_EQ(names[1], "old-106.vantor") << "the six oldest went";
   EXPECT_EQ(names[49], "old-154.vantor");
-  EXPECT_EQ(fs::path(recorder.Path).parent_path(), fs::path("replays"));
-  EXPECT_EQ(names[50], fs::path(recorder.Path).filename().string());
+  EXPECT_EQ(fs::path(recording.Recorder.Path).parent_path(), fs::path("replays"));
+  EXPECT_EQ(names[50], fs::path(recording.Recorder.Path).filename().string());
 }
 
 TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
-  TScreenshots screenshots(*game.Form, game.Input);
-  TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
-  game.KeyDown(vk::Return);
-  game.Frames(1);
-  game.KeyUp(vk::Return);
-  ASSERT_FALSE(recorder.Path.empty());
-  const std::string atStart = ReadFile(recorder.Path);
+  Recording recording(game);
+  StartRound(game);
+  ASSERT_FALSE(recording.Recorder.Path.empty());
+  const std::string atStart = ReadFile(recording.Recorder.Path);
   EXPECT_EQ(atStart.substr(atStart.size() - 6), "start\n") << "the round's start is on disk at once";
   game.Frames(70);  // 16 ms each: past a second
-  const TReplay soFar = ReadReplay(ReadFile(recorder.Path), recorder.Path);
+  const TReplay soFar = ReadReplay(ReadFile(recording.Recorder.Path), recording.Recorder.Path);
   int framesOnDisk = 0;
   for (const TReplayStep& step : soFar.Steps) framesOnDisk += step.Frames;
   EXPECT_GE(framesOnDisk, 60);
@@ -407,11 +415,8 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
   GameFixture fixture;
   {
     THeadless& game = fixture.Start();
-    TScreenshots screenshots(*game.Form, game.Input);
-    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, game.Pads);
-    game.KeyDown(vk::Return);
-    game.Frames(1);
-    game.KeyUp(vk::Return);
+    Recording recording(game);
+    StartRound(game);
     game.KeyDown(vk::Right);
     game.Frames(20);
     // Three within one second: the later ones count on. They start just after a second begins
@@ -420,12 +425,12 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
     std::this_thread::sleep_for(std::chrono::seconds(1) - (now % std::chrono::seconds(1)) +
                                 std::chrono::milliseconds(50));
     game.Key(KeyF12);
-    const std::string first = screenshots.LastName;
+    const std::string first = recording.Screenshots.LastName;
     game.Key(KeyF12);
     game.Key(KeyF12);
     ASSERT_EQ(first.size(), std::string("vantor-YYYYMMDD-HHMMSS.png").size());
     const std::string stem = first.substr(0, first.size() - 4);
-    EXPECT_EQ(screenshots.LastName, stem + "-3.png");
+    EXPECT_EQ(recording.Screenshots.LastName, stem + "-3.png");
     EXPECT_EQ(fixture.Form().MessageText[0], "Screenshot saved: " + stem + "-3.png");
     EXPECT_EQ(fixture.Form().MessageText[2], "Screenshot saved: " + first);
     game.Frames(5);
