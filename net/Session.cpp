@@ -2,6 +2,8 @@
 #include "net/Session.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "input/InputHub.h"
 #include "net/Checksum.h"
@@ -459,18 +461,21 @@ bool TNetSession::WaitForStart(uint32_t timeoutMs) {
   return Running;
 }
 
-std::string TNetSession::Field(const std::string& name) const {
-  if (name == "Net.Frame") return std::to_string(Frames);
-  if (name == "Net.Delay") return std::to_string(Delay());
-  if (name == "Net.DroppedPackets") return std::to_string(Dropped);
-  if (name == "Net.Connected") return Running ? "1" : "0";
-  throw std::out_of_range("unknown field '" + name + "'");
-}
+namespace {
+
+// The Net.* fields and what each reads from a session.
+using TNetFieldRead = uint32_t (*)(const TNetSession& session);
+constexpr std::pair<std::string_view, TNetFieldRead> NetFields[] = {
+    {"Net.Frame", [](const TNetSession& session) { return session.FramesRun(); }},
+    {"Net.Delay", [](const TNetSession& session) { return static_cast<uint32_t>(session.Delay()); }},
+    {"Net.DroppedPackets", [](const TNetSession& session) { return session.DroppedPackets(); }},
+    {"Net.Connected", [](const TNetSession& session) { return uint32_t{session.Live()}; }},
+};
+
+}  // namespace
 
 std::string NetField(const TNetSession* session, const std::string& name) {
-  if (session) return session->Field(name);
-  static const char* const Known[] = {"Net.Frame", "Net.Delay", "Net.DroppedPackets", "Net.Connected"};
-  for (const char* known : Known)
-    if (name == known) return "0";
+  for (const auto& [field, read] : NetFields)
+    if (name == field) return session ? std::to_string(read(*session)) : "0";
   throw std::out_of_range("unknown field '" + name + "'");
 }

@@ -67,8 +67,6 @@ class TNetSession {
   TFigures Figures() const { return {Frames, InputDelaySumMs, InputDelays, Link ? Link->BytesSent() : 0}; }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
-  // Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected; raises std::out_of_range for others.
-  std::string Field(const std::string& name) const;
 
  private:
   using TClockPoint = std::chrono::steady_clock::time_point;
@@ -122,5 +120,6 @@ class TNetSession {
   void Tick();
 };
 
-// A Net.* field of the session, or what a game without one reports (not connected, all zero).
+// A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected), or what
+// a game without one reports (not connected, all zero); raises std::out_of_range for other names.
 std::string NetField(const TNetSession* session, const std::string& name);
