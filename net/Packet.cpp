@@ -90,16 +90,12 @@ bool Printable(const std::string& text) {
 }
 
 void WriteParams(TWriter& out, const ShipParams& params) {
-  for (int32_t value : {params.MaxSpeed, params.Accelerate, params.Brake, params.TurnStep,
-                        params.ReloadTime, params.HitPoints})
-    out.I32(value);
+  for (auto field : ShipParamFields) out.I32(params.*field);
 }
 
 ShipParams ReadParams(TReader& in) {
   ShipParams params;
-  for (int32_t* field : {&params.MaxSpeed, &params.Accelerate, &params.Brake, &params.TurnStep,
-                         &params.ReloadTime, &params.HitPoints})
-    *field = in.I32();
+  for (auto field : ShipParamFields) params.*field = in.I32();
   // The game divides by the turn step.
   if (params.TurnStep < 1) in.Fail("turn step below 1");
   return params;
