@@ -28,6 +28,10 @@ enum : uint8_t {
 };
 constexpr uint8_t AllControls = 63;
 
+// What a step's frame may carry: a time of day below a whole day, a measured rate up to this.
+constexpr uint32_t DayMs = 24u * 60 * 60 * 1000;
+constexpr int32_t MaxStepFps = 100000;
+
 // One side's share of one lockstep step.
 struct TStep {
   uint8_t Controls = 0;

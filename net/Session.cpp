@@ -301,8 +301,8 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
   const TKeyAssigns& assigns = Form.Input->KeyAssigns;
   if (frame) {
     half.Frame = true;
-    half.TimeOfDayMs = frame->TimeOfDayMs % (24u * 60 * 60 * 1000);
-    half.Fps = std::clamp(frame->MeasuredFps, 0, 100000);
+    half.TimeOfDayMs = frame->TimeOfDayMs % DayMs;
+    half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
     half.Controls = ReduceControls(THeldSet(frame->Held, frame->Foreground), assigns);
     if (frame->Foreground) half.Controls |= LocalPads.Controls();
   } else {
