@@ -410,7 +410,7 @@ void TNetSession::Tick() {
     LastPinged = now;
     Send(TPing{});
   }
-  if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
+  if (const std::string notice = WaitingNotice(); !notice.empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
     LastWaitingDrawn = now;
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
     if (Form.DXDraw->SurfaceReady()) {
@@ -418,7 +418,7 @@ void TNetSession::Tick() {
       canvas.Brush.Style = bsClear;
       canvas.Font.Color = clYellow;
       canvas.Font.Size = 12;
-      Form.DXDraw->WriteText(WaitingX, WaitingY, WaitingNotice());
+      Form.DXDraw->WriteText(WaitingX, WaitingY, notice);
       Form.DXDraw->ReleaseCanvas();
       Form.DXDraw->PresentFrame();
     }
