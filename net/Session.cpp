@@ -51,17 +51,6 @@ std::vector<std::string> TextPieces(const std::string& text) {
   return pieces;
 }
 
-// The controls the frame's held keys give, read through the keyboard interface.
-class THeldSet : public TKeyboard {
- public:
-  explicit THeldSet(const std::bitset<256>& held, bool foreground) : Held(held), InForeground(foreground) {}
-  bool IsDown(uint16_t key) const override { return key < 256 && Held.test(key); }
-  bool Foreground() const override { return InForeground; }
- private:
-  const std::bitset<256>& Held;
-  bool InForeground;
-};
-
 }  // namespace
 
 TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, const TNetOptions& options)
@@ -303,7 +292,10 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
     half.Frame = true;
     half.TimeOfDayMs = frame->TimeOfDayMs % DayMs;
     half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
-    half.Controls = ReduceControls(THeldSet(frame->Held, frame->Foreground), assigns);
+    THeldKeys held;
+    held.Down = frame->Held;
+    held.Active = frame->Foreground;
+    half.Controls = ReduceControls(held, assigns);
     if (frame->Foreground) half.Controls |= LocalPads.Controls();
   } else {
     half.Controls = ReduceControls(Devices, assigns);
