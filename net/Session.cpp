@@ -1,6 +1,7 @@
 // The network session: connecting and welcoming, the lockstep's two halves, checksums, faults.
 #include "net/Session.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -240,14 +241,11 @@ void TNetSession::Locally(const std::function<void()>& action) {
   // this key's to change.
   if (Form.DXTimer->Enabled() != timerWasEnabled) Form.DXTimer->SetEnabled(timerWasEnabled);
   // Lines it posted sit on top of the old ones; they are this machine's own.
+  const auto lines = Form.MessageText.begin();
   const int countAfter = Form.MessageCount;
   for (int added = 0; added <= countAfter; ++added) {
-    bool oldBelow = true;
-    for (int i = added; i < countAfter && oldBelow; ++i)
-      oldBelow = i - added < countBefore && Form.MessageText[static_cast<std::size_t>(i)] ==
-                                                before[static_cast<std::size_t>(i - added)];
-    if (!oldBelow) continue;
-    for (int i = 0; i < added; ++i) LocalNotices.insert(Form.MessageText[static_cast<std::size_t>(i)]);
+    if (countAfter - added > countBefore || !std::equal(lines + added, lines + countAfter, before.begin())) continue;
+    LocalNotices.insert(lines, lines + added);
     break;
   }
 }
