@@ -21,8 +21,6 @@ class TGameForm;
 class TInputHub;
 class TKeyboard;
 
-constexpr int DefaultDelay = 3;
-
 struct TNetOptions {
   enum TRole : uint8_t { Host, Guest };
   TRole Role = Host;
