@@ -109,7 +109,6 @@ void TNetSession::Handle(const TLink::TEvent& event) {
         // Its last halves may still be waiting to run; the session ends once they have.
         Peer = -1;
         if (Running) PeerGone = true;
-        else Welcomed = false;
       }
       break;
     case TLink::TEvent::Received: {
@@ -128,7 +127,7 @@ void TNetSession::Handle(const TLink::TEvent& event) {
 
 void TNetSession::HandlePacket(const TPacket& packet) {
   const bool host = Options.Role == TNetOptions::Host;
-  if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Welcomed) {
+  if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Running) {
     if (hello->Version != ProtocolVersion) {
       SendTo(Peer, TRefuse{"Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
                            ", the guest version " + std::to_string(hello->Version)});
@@ -178,7 +177,6 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
     SavedActiveOnly = Form.DXTimer->ActiveOnly;
     // The guest plays on while the host's window is in the background.
     Form.DXTimer->ActiveOnly = false;
-    Welcomed = true;
   } else {
     OwnSettings = SettingsOf(Form);
     SetSettingsWriting(false);
@@ -212,7 +210,6 @@ void TNetSession::End(const std::string& notice) {
   if (Options.Role == TNetOptions::Host) {
     Form.DXTimer->ActiveOnly = SavedActiveOnly;
     Peer = -1;
-    Welcomed = false;
   } else {
     ApplySettings(Form, OwnSettings);
     SetSettingsWriting(true);
@@ -381,7 +378,7 @@ void TNetSession::CompareChecksums() {
 void TNetSession::Tick() {
   const bool host = Options.Role == TNetOptions::Host;
   const auto now = Now();
-  if (host && Peer >= 0 && !Welcomed && now - PeerSince > HelloLimit) {
+  if (host && Peer >= 0 && !Running && now - PeerSince > HelloLimit) {
     Link->Disconnect(Peer);
     Peer = -1;
   }

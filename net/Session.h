@@ -53,7 +53,7 @@ class TNetSession {
 
   bool Live() const { return Running; }
   uint32_t FramesRun() const { return Frames; }
-  int Delay() const { return Lockstep ? static_cast<int>(Lockstep->Delay) : Options.Delay; }
+  int Delay() const { return Options.Delay; }
   uint32_t DroppedPackets() const { return Dropped; }
   // Running totals for measuring a stretch of play: take two and subtract.
   struct TFigures {
@@ -76,7 +76,6 @@ class TNetSession {
   std::unique_ptr<TLink> Link;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
-  bool Welcomed = false;      // host: the peer said hello and was welcomed
   bool Running = false;
   bool PeerGone = false;     // disconnected; the session ends once its last steps have run
   bool GaveUp = false;        // guest: refused or unreachable; the game goes on alone
