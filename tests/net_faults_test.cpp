@@ -35,15 +35,6 @@ struct TLocalPlayer {
     options.Port = port;
     return options;
   }
-  // Serves the network for a while without running steps (a peer that is not playing is not
-  // waited for).
-  void Serve(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-      Session->Service();
-      std::this_thread::sleep_for(2ms);
-    }
-  }
 };
 
 // A script driver joining on 127.0.0.1.
