@@ -31,7 +31,7 @@ class THash {
 };
 
 void AddParams(THash& hash, const ShipParams& p) {
-  hash.All(std::initializer_list<int32_t>{p.MaxSpeed, p.Accelerate, p.Brake, p.TurnStep, p.ReloadTime, p.HitPoints});
+  for (auto field : ShipParamFields) hash.Int(p.*field);
 }
 
 void AddSprite(THash& hash, const TSprite& sprite) {

@@ -82,17 +82,8 @@ void TLocalPads::Follow(const TPadEvent& event) {
   }
   const auto pad = Pads.find(event.Device);
   if (pad == Pads.end()) return;
-  TPadControls& controls = pad->second;
-  switch (event.Kind) {
-    case TPadEvent::Disconnected: Pads.erase(pad); break;
-    case TPadEvent::Button:
-      if (event.Control < PadButtonCount) controls.Buttons.set(event.Control, event.Value != 0);
-      break;
-    case TPadEvent::Axis:
-      if (event.Control < PadAxisCount) controls.Axes[event.Control] = event.Value;
-      break;
-    default: break;
-  }
+  if (event.Kind == TPadEvent::Disconnected) Pads.erase(pad);
+  else TakePadEvent(pad->second, event);
 }
 
 uint8_t TLocalPads::Controls() const {

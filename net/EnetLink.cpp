@@ -27,12 +27,6 @@ void StartLibrary() {
   });
 }
 
-std::string AddressText(const ENetAddress& address) {
-  char host[64] = "?";
-  enet_address_get_host_ip(&address, host, sizeof host);
-  return std::string(host) + ":" + std::to_string(address.port);
-}
-
 class TEnetLink : public TLink {
  public:
   explicit TEnetLink(ENetHost* host) : Host(host) {
@@ -80,11 +74,6 @@ class TEnetLink : public TLink {
 
   void Disconnect(int peer) override {
     if (ENetPeer* target = PeerAt(peer)) enet_peer_disconnect_later(target, 0);
-  }
-
-  std::string PeerAddress(int peer) const override {
-    const ENetPeer* target = PeerAt(peer);
-    return target ? AddressText(target->address) : "?";
   }
 
   uint64_t BytesSent() const override { return Host->totalSentData; }

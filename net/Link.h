@@ -35,8 +35,6 @@ class TLink {
   virtual void Flush() = 0;
   // Ends the connection once what is queued for it has gone.
   virtual void Disconnect(int peer) = 0;
-  // "address:port" of a peer.
-  virtual std::string PeerAddress(int peer) const = 0;
   // UDP payload bytes sent so far, the transport's own headers and acknowledgements included.
   virtual uint64_t BytesSent() const = 0;
 };

@@ -9,8 +9,6 @@ namespace {
 constexpr uint8_t Magic[2] = {'V', 'N'};
 enum : uint8_t { KindHello = 1, KindWelcome, KindRefuse, KindInput, KindChecksum, KindPing };
 
-constexpr uint32_t DayMs = 24u * 60 * 60 * 1000;
-constexpr int32_t MaxFpsValue = 100000;
 constexpr int32_t PictureWidth = 640, PictureHeight = 480;
 constexpr uint8_t KnownShift = ssShift | ssAlt | ssCtrl;
 enum : uint8_t { StepTriedHostOnly = 1, StepFrame = 2, KnownStepFlags = 3 };
@@ -90,16 +88,12 @@ bool Printable(const std::string& text) {
 }
 
 void WriteParams(TWriter& out, const ShipParams& params) {
-  for (int32_t value : {params.MaxSpeed, params.Accelerate, params.Brake, params.TurnStep,
-                        params.ReloadTime, params.HitPoints})
-    out.I32(value);
+  for (auto field : ShipParamFields) out.I32(params.*field);
 }
 
 ShipParams ReadParams(TReader& in) {
   ShipParams params;
-  for (int32_t* field : {&params.MaxSpeed, &params.Accelerate, &params.Brake, &params.TurnStep,
-                         &params.ReloadTime, &params.HitPoints})
-    *field = in.I32();
+  for (auto field : ShipParamFields) params.*field = in.I32();
   // The game divides by the turn step.
   if (params.TurnStep < 1) in.Fail("turn step below 1");
   return params;
@@ -194,7 +188,7 @@ TStep ReadStep(TReader& in) {
     step.TimeOfDayMs = in.U32();
     step.Fps = in.I32();
     if (step.TimeOfDayMs >= DayMs) in.Fail("time of day out of range");
-    if (step.Fps < 0 || step.Fps > MaxFpsValue) in.Fail("frame rate out of range");
+    if (step.Fps < 0 || step.Fps > MaxStepFps) in.Fail("frame rate out of range");
   }
   const std::size_t count = in.U8();
   if (count > MaxStepEvents) in.Fail("too many events");

@@ -19,7 +19,7 @@ constexpr std::size_t MaxReasonBytes = 120;
 constexpr std::size_t MaxTypedBytes = 32;
 constexpr std::size_t MaxPadNameBytes = 64;
 constexpr std::size_t MaxStepEvents = 16;
-constexpr int MinDelay = 1, MaxDelay = 30;
+constexpr int MinDelay = 1, MaxDelay = 30, DefaultDelay = 3;
 
 // A player's five ship controls, and the host's menu confirm, as sampled from their own devices.
 enum : uint8_t {
@@ -27,6 +27,10 @@ enum : uint8_t {
   ControlConfirm = 32,
 };
 constexpr uint8_t AllControls = 63;
+
+// What a step's frame may carry: a time of day below a whole day, a measured rate up to this.
+constexpr uint32_t DayMs = 24u * 60 * 60 * 1000;
+constexpr int32_t MaxStepFps = 100000;
 
 // One side's share of one lockstep step.
 struct TStep {
@@ -56,7 +60,7 @@ struct THello {  // guest -> host, first thing after connecting
 };
 struct TWelcome {  // host -> guest: the session starts from the main menu on these
   std::string Name;
-  uint8_t Delay = 3;
+  uint8_t Delay = DefaultDelay;
   TNetSettings Settings;
 };
 struct TRefuse {  // host -> guest, before disconnecting it

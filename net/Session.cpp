@@ -1,7 +1,10 @@
 // The network session: connecting and welcoming, the lockstep's two halves, checksums, faults.
 #include "net/Session.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "input/InputHub.h"
 #include "net/Checksum.h"
@@ -48,17 +51,6 @@ std::vector<std::string> TextPieces(const std::string& text) {
   }
   return pieces;
 }
-
-// The controls the frame's held keys give, read through the keyboard interface.
-class THeldSet : public TKeyboard {
- public:
-  explicit THeldSet(const std::bitset<256>& held, bool foreground) : Held(held), InForeground(foreground) {}
-  bool IsDown(uint16_t key) const override { return key < 256 && Held.test(key); }
-  bool Foreground() const override { return InForeground; }
- private:
-  const std::bitset<256>& Held;
-  bool InForeground;
-};
 
 }  // namespace
 
@@ -117,7 +109,6 @@ void TNetSession::Handle(const TLink::TEvent& event) {
         // Its last halves may still be waiting to run; the session ends once they have.
         Peer = -1;
         if (Running) PeerGone = true;
-        else Welcomed = false;
       }
       break;
     case TLink::TEvent::Received: {
@@ -136,7 +127,7 @@ void TNetSession::Handle(const TLink::TEvent& event) {
 
 void TNetSession::HandlePacket(const TPacket& packet) {
   const bool host = Options.Role == TNetOptions::Host;
-  if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Welcomed) {
+  if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Running) {
     if (hello->Version != ProtocolVersion) {
       SendTo(Peer, TRefuse{"Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
                            ", the guest version " + std::to_string(hello->Version)});
@@ -186,7 +177,6 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
     SavedActiveOnly = Form.DXTimer->ActiveOnly;
     // The guest plays on while the host's window is in the background.
     Form.DXTimer->ActiveOnly = false;
-    Welcomed = true;
   } else {
     OwnSettings = SettingsOf(Form);
     SetSettingsWriting(false);
@@ -220,7 +210,6 @@ void TNetSession::End(const std::string& notice) {
   if (Options.Role == TNetOptions::Host) {
     Form.DXTimer->ActiveOnly = SavedActiveOnly;
     Peer = -1;
-    Welcomed = false;
   } else {
     ApplySettings(Form, OwnSettings);
     SetSettingsWriting(true);
@@ -249,14 +238,11 @@ void TNetSession::Locally(const std::function<void()>& action) {
   // this key's to change.
   if (Form.DXTimer->Enabled() != timerWasEnabled) Form.DXTimer->SetEnabled(timerWasEnabled);
   // Lines it posted sit on top of the old ones; they are this machine's own.
+  const auto lines = Form.MessageText.begin();
   const int countAfter = Form.MessageCount;
   for (int added = 0; added <= countAfter; ++added) {
-    bool oldBelow = true;
-    for (int i = added; i < countAfter && oldBelow; ++i)
-      oldBelow = i - added < countBefore && Form.MessageText[static_cast<std::size_t>(i)] ==
-                                                before[static_cast<std::size_t>(i - added)];
-    if (!oldBelow) continue;
-    for (int i = 0; i < added; ++i) LocalNotices.insert(Form.MessageText[static_cast<std::size_t>(i)]);
+    if (countAfter - added > countBefore || !std::equal(lines + added, lines + countAfter, before.begin())) continue;
+    LocalNotices.insert(lines, lines + added);
     break;
   }
 }
@@ -299,9 +285,12 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
   const TKeyAssigns& assigns = Form.Input->KeyAssigns;
   if (frame) {
     half.Frame = true;
-    half.TimeOfDayMs = frame->TimeOfDayMs % (24u * 60 * 60 * 1000);
-    half.Fps = std::clamp(frame->MeasuredFps, 0, 100000);
-    half.Controls = ReduceControls(THeldSet(frame->Held, frame->Foreground), assigns);
+    half.TimeOfDayMs = frame->TimeOfDayMs % DayMs;
+    half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
+    THeldKeys held;
+    held.Down = frame->Held;
+    held.Active = frame->Foreground;
+    half.Controls = ReduceControls(held, assigns);
     if (frame->Foreground) half.Controls |= LocalPads.Controls();
   } else {
     half.Controls = ReduceControls(Devices, assigns);
@@ -389,7 +378,7 @@ void TNetSession::CompareChecksums() {
 void TNetSession::Tick() {
   const bool host = Options.Role == TNetOptions::Host;
   const auto now = Now();
-  if (host && Peer >= 0 && !Welcomed && now - PeerSince > HelloLimit) {
+  if (host && Peer >= 0 && !Running && now - PeerSince > HelloLimit) {
     Link->Disconnect(Peer);
     Peer = -1;
   }
@@ -408,7 +397,7 @@ void TNetSession::Tick() {
     LastPinged = now;
     Send(TPing{});
   }
-  if (!WaitingNotice().empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
+  if (const std::string notice = WaitingNotice(); !notice.empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
     LastWaitingDrawn = now;
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
     if (Form.DXDraw->SurfaceReady()) {
@@ -416,7 +405,7 @@ void TNetSession::Tick() {
       canvas.Brush.Style = bsClear;
       canvas.Font.Color = clYellow;
       canvas.Font.Size = 12;
-      Form.DXDraw->WriteText(WaitingX, WaitingY, WaitingNotice());
+      Form.DXDraw->WriteText(WaitingX, WaitingY, notice);
       Form.DXDraw->ReleaseCanvas();
       Form.DXDraw->PresentFrame();
     }
@@ -459,18 +448,21 @@ bool TNetSession::WaitForStart(uint32_t timeoutMs) {
   return Running;
 }
 
-std::string TNetSession::Field(const std::string& name) const {
-  if (name == "Net.Frame") return std::to_string(Frames);
-  if (name == "Net.Delay") return std::to_string(Delay());
-  if (name == "Net.DroppedPackets") return std::to_string(Dropped);
-  if (name == "Net.Connected") return Running ? "1" : "0";
-  throw std::out_of_range("unknown field '" + name + "'");
-}
+namespace {
+
+// The Net.* fields and what each reads from a session.
+using TNetFieldRead = uint32_t (*)(const TNetSession& session);
+constexpr std::pair<std::string_view, TNetFieldRead> NetFields[] = {
+    {"Net.Frame", [](const TNetSession& session) { return session.FramesRun(); }},
+    {"Net.Delay", [](const TNetSession& session) { return static_cast<uint32_t>(session.Delay()); }},
+    {"Net.DroppedPackets", [](const TNetSession& session) { return session.DroppedPackets(); }},
+    {"Net.Connected", [](const TNetSession& session) { return uint32_t{session.Live()}; }},
+};
+
+}  // namespace
 
 std::string NetField(const TNetSession* session, const std::string& name) {
-  if (session) return session->Field(name);
-  static const char* const Known[] = {"Net.Frame", "Net.Delay", "Net.DroppedPackets", "Net.Connected"};
-  for (const char* known : Known)
-    if (name == known) return "0";
+  for (const auto& [field, read] : NetFields)
+    if (name == field) return session ? std::to_string(read(*session)) : "0";
   throw std::out_of_range("unknown field '" + name + "'");
 }

@@ -21,8 +21,6 @@ class TGameForm;
 class TInputHub;
 class TKeyboard;
 
-constexpr int DefaultDelay = 3;
-
 struct TNetOptions {
   enum TRole : uint8_t { Host, Guest };
   TRole Role = Host;
@@ -55,7 +53,7 @@ class TNetSession {
 
   bool Live() const { return Running; }
   uint32_t FramesRun() const { return Frames; }
-  int Delay() const { return Lockstep ? static_cast<int>(Lockstep->Delay) : Options.Delay; }
+  int Delay() const { return Options.Delay; }
   uint32_t DroppedPackets() const { return Dropped; }
   // Running totals for measuring a stretch of play: take two and subtract.
   struct TFigures {
@@ -67,8 +65,6 @@ class TNetSession {
   TFigures Figures() const { return {Frames, InputDelaySumMs, InputDelays, Link ? Link->BytesSent() : 0}; }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
-  // Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected; raises std::out_of_range for others.
-  std::string Field(const std::string& name) const;
 
  private:
   using TClockPoint = std::chrono::steady_clock::time_point;
@@ -80,7 +76,6 @@ class TNetSession {
   std::unique_ptr<TLink> Link;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
-  bool Welcomed = false;      // host: the peer said hello and was welcomed
   bool Running = false;
   bool PeerGone = false;     // disconnected; the session ends once its last steps have run
   bool GaveUp = false;        // guest: refused or unreachable; the game goes on alone
@@ -122,5 +117,6 @@ class TNetSession {
   void Tick();
 };
 
-// A Net.* field of the session, or what a game without one reports (not connected, all zero).
+// A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected), or what
+// a game without one reports (not connected, all zero); raises std::out_of_range for other names.
 std::string NetField(const TNetSession* session, const std::string& name);

@@ -5,28 +5,31 @@
 
 #include "shell/GameForm.h"
 
+namespace {
+
+// Each of the host's settings beside the form's field it comes from, handed to `copy`.
+template <typename Form, typename Settings, typename Copy>
+void EachSetting(Form& form, Settings& settings, Copy copy) {
+  copy(form.ShipSize, settings.ShipSize);
+  copy(form.MaxFps, settings.MaxFps);
+  copy(form.XWingParams, settings.XWing);
+  copy(form.TieFigParams, settings.TieFig);
+  copy(form.TieDefParams, settings.TieDef);
+  copy(form.AsteroidsOn, settings.AsteroidsOn);
+  copy(form.AsteroidBounce, settings.AsteroidBounce);
+  copy(form.AsteroidMax, settings.AsteroidMax);
+}
+
+}  // namespace
+
 TNetSettings SettingsOf(const TGameForm& form) {
   TNetSettings settings;
-  settings.ShipSize = form.ShipSize;
-  settings.MaxFps = form.MaxFps;
-  settings.XWing = form.XWingParams;
-  settings.TieFig = form.TieFigParams;
-  settings.TieDef = form.TieDefParams;
-  settings.AsteroidsOn = form.AsteroidsOn;
-  settings.AsteroidBounce = form.AsteroidBounce;
-  settings.AsteroidMax = form.AsteroidMax;
+  EachSetting(form, settings, [](const auto& field, auto& setting) { setting = field; });
   return settings;
 }
 
 void ApplySettings(TGameForm& form, const TNetSettings& settings) {
-  form.ShipSize = settings.ShipSize;
-  form.MaxFps = settings.MaxFps;
-  form.XWingParams = settings.XWing;
-  form.TieFigParams = settings.TieFig;
-  form.TieDefParams = settings.TieDef;
-  form.AsteroidsOn = settings.AsteroidsOn;
-  form.AsteroidBounce = settings.AsteroidBounce;
-  form.AsteroidMax = settings.AsteroidMax;
+  EachSetting(form, settings, [](auto& field, const auto& setting) { field = setting; });
 }
 
 void StartShared(TGameForm& form, const TKeyboard& frameKeyboard, const TNetSettings& settings) {

@@ -126,12 +126,8 @@ void TGamepads::Pad(const TPadEvent& event) {
       return;
     }
     case TPadEvent::Button:
-      if (!seat || event.Control >= PadButtonCount) return;
-      seat->Controls.Buttons.set(event.Control, event.Value != 0);
-      break;
     case TPadEvent::Axis:
-      if (!seat || event.Control >= PadAxisCount) return;
-      seat->Controls.Axes[event.Control] = event.Value;
+      if (!seat || !TakePadEvent(seat->Controls, event)) return;
       break;
     default:
       return;  // a kind no device sends (a damaged journal)

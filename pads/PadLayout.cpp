@@ -1,6 +1,8 @@
 // The pad layout: a table of controls and the actions they press.
 #include "pads/PadLayout.h"
 
+#include "platform/InputSink.h"
+
 namespace {
 
 // A button, or an axis pushed past the dead zone towards its low or high end.
@@ -45,4 +47,18 @@ TPadActions PadActions(const TPadControls& controls) {
   for (const TBinding& binding : Layout)
     if (Pressed(binding, controls)) actions.set(static_cast<std::size_t>(binding.Action));
   return actions;
+}
+
+bool TakePadEvent(TPadControls& controls, const TPadEvent& event) {
+  switch (event.Kind) {
+    case TPadEvent::Button:
+      if (event.Control >= PadButtonCount) return false;
+      controls.Buttons.set(event.Control, event.Value != 0);
+      return true;
+    case TPadEvent::Axis:
+      if (event.Control >= PadAxisCount) return false;
+      controls.Axes[event.Control] = event.Value;
+      return true;
+    default: return false;
+  }
 }

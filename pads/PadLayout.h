@@ -20,3 +20,8 @@ struct TPadControls {
 };
 
 TPadActions PadActions(const TPadControls& controls);
+
+struct TPadEvent;
+// Takes a button or axis event into what the pad holds; false for other events and for a control
+// the pad does not have.
+bool TakePadEvent(TPadControls& controls, const TPadEvent& event);

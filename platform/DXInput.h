@@ -67,7 +67,7 @@ class TSdlKeyboard : public TKeyboard {
   bool Foreground() const override;
 };
 
-// Keys held by the script driver and the tests.
+// Keys held as a set: the script driver's, the tests', a network step's frame.
 class THeldKeys : public TKeyboard {
  public:
   std::bitset<256> Down;

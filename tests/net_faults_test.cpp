@@ -35,15 +35,6 @@ struct TLocalPlayer {
     options.Port = port;
     return options;
   }
-  // Serves the network for a while without running steps (a peer that is not playing is not
-  // waited for).
-  void Serve(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-      Session->Service();
-      std::this_thread::sleep_for(2ms);
-    }
-  }
 };
 
 // A script driver joining on 127.0.0.1.
@@ -148,14 +139,9 @@ TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
 
 TEST(NetFaults, AHostThatNeverAnswersIsReportedAndTheGuestPlaysAlone) {
   // A bound port that swallows everything.
-  const int silent = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
-  const uint16_t port = ntohs(address.sin_port);
+  const int silent = nettest::BoundUdpSocket();
+  ASSERT_GE(silent, 0);
+  const uint16_t port = nettest::PortOf(silent);
 
   TNetOptions options;
   options.Role = TNetOptions::Guest;
@@ -254,13 +240,10 @@ TEST(NetFaults, GarbageReplaysAndOverreachingHalvesAreDroppedAndCounted) {
   rogue.Link->Flush();
   // Raw datagrams at the host's port never reach the game: the transport drops them.
   const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
+  const sockaddr_in address = nettest::Loopback(port);
   for (int i = 0; i < 50; ++i) {
     const uint8_t junk[8] = {static_cast<uint8_t>(i), 1, 2, 3, 0xff, 0, 7, static_cast<uint8_t>(i * 7)};
-    ::sendto(raw, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::sendto(raw, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   }
   ::close(raw);
   for (int turn = 0; turn < 200; ++turn) {

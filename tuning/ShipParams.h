@@ -10,3 +10,8 @@ struct ShipParams {
   int32_t ReloadTime = 0;  // frames between two shots
   int32_t HitPoints = 0;
 };
+
+// The fields in that order, for code that treats each alike.
+constexpr int32_t ShipParams::*const ShipParamFields[] = {&ShipParams::MaxSpeed, &ShipParams::Accelerate,
+                                                          &ShipParams::Brake, &ShipParams::TurnStep,
+                                                          &ShipParams::ReloadTime, &ShipParams::HitPoints};

@@ -1,4 +1,4 @@
-// Helpers for network tests: free ports, game folders for separate processes, child processes.
+// Helpers for network tests: loopback sockets, free ports, game folders and child processes.
 #pragma once
 #include <netinet/in.h>
 #include <signal.h>
@@ -18,17 +18,36 @@
 
 namespace nettest {
 
-// A UDP port nothing on 127.0.0.1 is bound to right now (the system picks it).
-inline uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+inline sockaddr_in Loopback(uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  address.sin_port = htons(port);
+  return address;
+}
+
+// A UDP socket bound on 127.0.0.1 to a port the system picks; -1 when it cannot be bound.
+inline int BoundUdpSocket() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  const sockaddr_in address = Loopback(0);
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+inline uint16_t PortOf(int fd) {
+  sockaddr_in address{};
   socklen_t length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
   return ntohs(address.sin_port);
+}
+
+// A UDP port nothing on 127.0.0.1 is bound to right now (the system picks it).
+inline uint16_t FreeUdpPort() {
+  const int fd = BoundUdpSocket();
+  const uint16_t port = PortOf(fd);
+  ::close(fd);
+  return port;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

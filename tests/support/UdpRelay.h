@@ -9,10 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "NetTesting.h"
 
 namespace nettest {
 
@@ -25,13 +26,10 @@ class TUdpRelay {
   };
 
   TUdpRelay(uint16_t hostPort, TFaults faults, uint32_t seed = 1) : Faults(faults), Random(seed) {
-    Front = Bound(0);
-    Back = Bound(0);
+    Front = BoundUdpSocket();
+    Back = BoundUdpSocket();
     HostAddress = Loopback(hostPort);
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    ::getsockname(Front, reinterpret_cast<sockaddr*>(&address), &length);
-    FrontPort = ntohs(address.sin_port);
+    FrontPort = PortOf(Front);
     Worker = std::thread([this] { Run(); });
   }
   ~TUdpRelay() {
@@ -45,7 +43,6 @@ class TUdpRelay {
 
   // Where the guest joins.
   uint16_t Port() const { return FrontPort; }
-  uint64_t Forwarded() const { return ForwardedCount; }
   uint64_t Lost() const { return LostCount; }
 
  private:
@@ -63,22 +60,9 @@ class TUdpRelay {
   bool GuestKnown = false;
   std::vector<TDatagram> Queue;
   std::atomic<bool> Stopping{false};
-  std::atomic<uint64_t> ForwardedCount{0}, LostCount{0};
+  std::atomic<uint64_t> LostCount{0};
   std::thread Worker;
 
-  static sockaddr_in Loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-  }
-  static int Bound(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in address = Loopback(port);
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    return fd;
-  }
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
   void Schedule(bool toHost, const std::vector<uint8_t>& bytes) {
     if (Percent() < Faults.LossPercent) {
@@ -119,7 +103,6 @@ class TUdpRelay {
           ::sendto(Back, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&HostAddress), sizeof HostAddress);
         else if (GuestKnown)
           ::sendto(Front, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&GuestAddress), sizeof GuestAddress);
-        ++ForwardedCount;
         it = Queue.erase(it);
       }
     }
