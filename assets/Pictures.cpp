@@ -4,26 +4,23 @@
 
 #include <cstddef>
 
+#include "platform/Embedded.h"
 #include "platform/ImageList.h"
 
 // The BMP files of assets/pictures, built into the program.
-#define VANTOR_PICTURE(stem)                   \
-  extern const unsigned char Picture_##stem[]; \
-  extern const std::size_t Picture_##stem##_size;
-VANTOR_PICTURE(mies)
-VANTOR_PICTURE(ammo1)
-VANTOR_PICTURE(tiefig)
-VANTOR_PICTURE(asteroid)
-VANTOR_PICTURE(rajahdys)
-VANTOR_PICTURE(tiedef)
-VANTOR_PICTURE(ammo2)
-VANTOR_PICTURE(allmenu)
-VANTOR_PICTURE(mainmenu)
-VANTOR_PICTURE(stargame)
-VANTOR_PICTURE(netgame)
-VANTOR_PICTURE(options)
-VANTOR_PICTURE(exit)
-#undef VANTOR_PICTURE
+VANTOR_EMBEDDED(Picture_mies);
+VANTOR_EMBEDDED(Picture_ammo1);
+VANTOR_EMBEDDED(Picture_tiefig);
+VANTOR_EMBEDDED(Picture_asteroid);
+VANTOR_EMBEDDED(Picture_rajahdys);
+VANTOR_EMBEDDED(Picture_tiedef);
+VANTOR_EMBEDDED(Picture_ammo2);
+VANTOR_EMBEDDED(Picture_allmenu);
+VANTOR_EMBEDDED(Picture_mainmenu);
+VANTOR_EMBEDDED(Picture_stargame);
+VANTOR_EMBEDDED(Picture_netgame);
+VANTOR_EMBEDDED(Picture_options);
+VANTOR_EMBEDDED(Picture_exit);
 
 namespace {
 

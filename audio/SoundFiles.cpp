@@ -1,22 +1,19 @@
 // The built-in sound files, in the order of Sounds.
 #include "audio/SoundFiles.h"
 
+#include "platform/Embedded.h"
 #include "sound/SoundCatalogue.h"
 
-#define VANTOR_SOUND(stem)                   \
-  extern const unsigned char Sound_##stem[]; \
-  extern const std::size_t Sound_##stem##_size;
-VANTOR_SOUND(player_shot)
-VANTOR_SOUND(enemy_shot)
-VANTOR_SOUND(hit)
-VANTOR_SOUND(explosion)
-VANTOR_SOUND(ship_lost)
-VANTOR_SOUND(warning)
-VANTOR_SOUND(won)
-VANTOR_SOUND(lost)
-VANTOR_SOUND(menu_move)
-VANTOR_SOUND(menu_confirm)
-#undef VANTOR_SOUND
+VANTOR_EMBEDDED(Sound_player_shot);
+VANTOR_EMBEDDED(Sound_enemy_shot);
+VANTOR_EMBEDDED(Sound_hit);
+VANTOR_EMBEDDED(Sound_explosion);
+VANTOR_EMBEDDED(Sound_ship_lost);
+VANTOR_EMBEDDED(Sound_warning);
+VANTOR_EMBEDDED(Sound_won);
+VANTOR_EMBEDDED(Sound_lost);
+VANTOR_EMBEDDED(Sound_menu_move);
+VANTOR_EMBEDDED(Sound_menu_confirm);
 
 namespace {
 

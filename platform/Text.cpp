@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/DXDraw.h"
+#include "platform/Embedded.h"
 #include "platform/Errors.h"
 #include "platform/SdlPixels.h"
 #include "platform/SdlText.h"
 
-extern const unsigned char DejaVuSansFont[];
-extern const std::size_t DejaVuSansFont_size;
+// The text face, built into the program.
+VANTOR_EMBEDDED(DejaVuSansFont);
 
 namespace {
 

@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
   if (mixer) sound.SetOutput(mixer.get());
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
-  if (replay) sound.Persist = false;  // nothing is saved while a replay plays
   std::unique_ptr<TWindowSession> session;
   Application.Guard([&] {
     session = std::make_unique<TWindowSession>(*form, input, pads, clock, std::move(replay), !options.Networked);

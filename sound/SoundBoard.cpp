@@ -44,11 +44,15 @@ void TSoundBoard::LoadOptions() {
   std::string problem;
   Choice = ReadSoundOptions(OptionsFile, problem);
   if (!problem.empty()) Post(problem + "; sound on at full volume", ProblemLife);
-  if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
+  SendVolume();
 }
 
 void TSoundBoard::SetOutput(TSoundOutput* output) {
   Output = output;
+  SendVolume();
+}
+
+void TSoundBoard::SendVolume() {
   if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
 }
 
@@ -96,7 +100,8 @@ void TSoundBoard::ControlKey(uint16_t key) {
     InBatch.fill(false);
     BatchSize = 0;
   }
-  if (Output) Output->SetVolume(Audible() ? Choice.VolumePercent : 0);
+  SendVolume();
   Post(message, ChoiceLife);
-  if (Persist && !WriteSoundOptions(OptionsFile, Choice)) Post("Cannot save options.txt", ProblemLife);
+  // Saved through the settings writer, so a replay or a network guest leaves the file alone.
+  if (!WriteSoundOptions(OptionsFile, Choice)) Post("Cannot save options.txt", ProblemLife);
 }

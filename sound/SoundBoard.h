@@ -35,8 +35,6 @@ class TSoundBoard : public TGameEventListener {
   // Where started sounds go from now on; none keeps the game silent. Called at start-up.
   void SetOutput(TSoundOutput* output);
 
-  // Whether choices are saved to "options.txt"; off while a replay plays.
-  bool Persist = true;
   // Whether started sounds are kept for TakeStarts (the headless game).
   bool Record = false;
 
@@ -60,5 +58,7 @@ class TSoundBoard : public TGameEventListener {
   std::vector<TSoundStart> Recorded;
 
   bool Audible() const { return Choice.On && Choice.VolumePercent > 0; }
+  // Tells the output the volume the choice gives.
+  void SendVolume();
   void ControlKey(uint16_t key);
 };

@@ -22,6 +22,13 @@ inline constexpr TSoundInfo Sounds[] = {
 };
 inline constexpr std::size_t SoundCount = std::size(Sounds);
 
+constexpr bool SoundsInEventOrder() {
+  for (std::size_t sound = 0; sound < SoundCount; ++sound)
+    if (static_cast<std::size_t>(Sounds[sound].Event) != sound) return false;
+  return true;
+}
+static_assert(SoundsInEventOrder(), "an event's sound is looked up by the event's number");
+
 // The voices of every sound together: the mixer's channels.
 constexpr int32_t TotalVoices() {
   int32_t total = 0;

@@ -14,4 +14,5 @@ struct TSoundOptions {
 // with what was wrong in `problem`.
 TSoundOptions ReadSoundOptions(const std::string& fileName, std::string& problem);
 // Replaces the file atomically; false (and the old file untouched) when it cannot be written.
+// While SetSettingsWriting (tuning/SettingsFile.h) is off it writes nothing and returns true.
 bool WriteSoundOptions(const std::string& fileName, const TSoundOptions& options);

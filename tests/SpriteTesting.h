@@ -43,6 +43,25 @@ struct RoundFixture {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Form->PlayingFrame();
   }
+  // Puts a sprite's box with its top-left at pixel (x, y), as if drawn there.
+  template <typename T>
+  static T& PlaceAt(T& sprite, int x, int y) {
+    sprite.PosX = x * 100;
+    sprite.PosY = y * 100;
+    sprite.X = x;
+    sprite.Y = y;
+    return sprite;
+  }
+  // A shot standing still with its box at pixel (x, y): it hits what it stands on in the next frame.
+  TAmmo* ShotAt(int x, int y, bool byPlayer) {
+    auto* shot = new TAmmo(&Engine());
+    PlaceAt(*shot, x, y);
+    shot->ArenaWidth = 64000;
+    shot->ArenaHeight = 48000;
+    shot->ByPlayer = byPlayer;
+    return shot;
+  }
+  TEnemy* EnemyAt(int x, int y) { return &PlaceAt(*new TEnemy(&Engine()), x, y); }
   // A ship type's picture looked up by name.
   TPictureCollectionItem* Picture(const char* name) { return Form->DXImageList->FindImage(name); }
 };

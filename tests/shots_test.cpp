@@ -9,31 +9,8 @@
 
 namespace {
 
-struct ShotFixture : RoundFixture {
-  // A shot standing still with its box at pixel (x, y), as if drawn there.
-  TAmmo* ShotAt(int x, int y, bool byPlayer) {
-    auto* shot = new TAmmo(&Engine());
-    shot->PosX = x * 100;
-    shot->PosY = y * 100;
-    shot->X = x;
-    shot->Y = y;
-    shot->ArenaWidth = 64000;
-    shot->ArenaHeight = 48000;
-    shot->ByPlayer = byPlayer;
-    return shot;
-  }
-  TEnemy* EnemyAt(int x, int y) {
-    auto* enemy = new TEnemy(&Engine());
-    enemy->PosX = x * 100;
-    enemy->PosY = y * 100;
-    enemy->X = x;
-    enemy->Y = y;
-    return enemy;
-  }
-};
-
 TEST(Shots, ReloadTimeSpacesTheShots) {
-  ShotFixture round;
+  RoundFixture round;
   TMies& ship = round.PlayerOne();
   struct Case {
     int32_t reloadTime;
@@ -55,7 +32,7 @@ TEST(Shots, ReloadTimeSpacesTheShots) {
 }
 
 TEST(Shots, ShotStartsCentredWithTwelveTimesTheShootersVelocity) {
-  ShotFixture round;
+  RoundFixture round;
   TMies& ship = round.PlayerOne();  // 50 x 50 at (10000, 10000), facing up with UnitPos 8
   ship.FrameCount = 40;
   ship.Heading = 20;
@@ -81,7 +58,7 @@ TEST(Shots, ShotStartsCentredWithTwelveTimesTheShootersVelocity) {
 }
 
 TEST(Shots, PlayersShotIsDrawnInItsFrameAndMovesFromTheNext) {
-  ShotFixture round;
+  RoundFixture round;
   round.Frames(11);  // FrameCount 11: past the reload time of 10
   round.Form->P2Fire = true;
   round.Frames(1);
@@ -113,7 +90,7 @@ TEST(Shots, ShotLeavesAtTheEdgeBeforeAnyHitTest) {
       {20000, -1, true},              {20000, 0, false},            // top
   };
   for (const Case& c : cases) {
-    ShotFixture round;
+    RoundFixture round;
     TEnemy* enemy = round.EnemyAt(200, 200);
     TAmmo* shot = round.ShotAt(210, 210, true);  // its box overlaps the enemy's
     shot->PosX = c.posX;
@@ -137,7 +114,7 @@ TEST(Shots, HitsOnlyShipsOfTheOtherSide) {
       {false, PlayerShip, true}, {true, Asteroid, false},  {false, OtherShot, false},
   };
   for (const Case& c : cases) {
-    ShotFixture round;
+    RoundFixture round;
     TSprite* target = nullptr;
     int32_t* hitPoints = nullptr;
     // Both player ships' boxes are 50 x 50 at pixel (100, 100); the rest stand elsewhere.
@@ -179,7 +156,7 @@ TEST(Shots, HitsOnlyShipsOfTheOtherSide) {
 }
 
 TEST(Shots, EachShotHitsOneShipOnce) {
-  ShotFixture round;
+  RoundFixture round;
   TEnemy* older = round.EnemyAt(300, 300);
   TEnemy* newer = round.EnemyAt(300, 300);
   round.ShotAt(310, 310, true);
@@ -193,7 +170,7 @@ TEST(Shots, EachShotHitsOneShipOnce) {
 }
 
 TEST(Shots, ExplosionShowsOnlyAtExactlyZero) {
-  ShotFixture round;
+  RoundFixture round;
   TMies& ship = round.PlayerOne();
   TPictureCollectionItem* explosion = round.Picture("RÄJÄHDYS");
   ship.HitPoints = 2;

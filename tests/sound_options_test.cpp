@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "tuning/SettingsFile.h"
 
 namespace {
 
@@ -102,12 +103,13 @@ TEST(SoundOptions, AFileThatCannotBeReadOrWrittenIsReportedNotRaised) {
   EXPECT_FALSE(std::filesystem::exists(fixture.Folder.Path / "options.txt.tmp"));
 }
 
-TEST(SoundOptions, NothingIsSavedWhilePersistIsOff) {
+TEST(SoundOptions, NothingIsSavedWhileSettingsWritingIsOff) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
-  game.Sound.Persist = false;
+  SetSettingsWriting(false);
   game.Key(KeyF5);
   game.Key(KeyF6);
+  SetSettingsWriting(true);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 90%");
   EXPECT_FALSE(std::filesystem::exists(fixture.Folder.Path / "options.txt"));
 }

@@ -21,39 +21,15 @@ struct SoundRound : RoundFixture {
     Headless().Frames(1);
     return Headless().SoundLines();
   }
-  // A shot standing on pixel (x, y), its box placed as if drawn there: it hits what it stands on
-  // in the next frame.
-  TAmmo& ShotAt(int x, int y, bool byPlayer) {
-    auto* shot = new TAmmo(&Engine());
-    shot->PosX = x * 100;
-    shot->PosY = y * 100;
-    shot->X = x;
-    shot->Y = y;
-    shot->ArenaWidth = 64000;
-    shot->ArenaHeight = 48000;
-    shot->ByPlayer = byPlayer;
-    return *shot;
-  }
   // An enemy that holds its fire, its box's top-left at pixel (x, y).
   TEnemy& EnemyAt(int x, int y, int32_t hitPoints) {
-    auto* enemy = new TEnemy(&Engine());
-    enemy->PosX = x * 100;
-    enemy->PosY = y * 100;
-    enemy->X = x;
-    enemy->Y = y;
-    enemy->HitPoints = hitPoints;
-    enemy->ReloadTime = INT32_MAX;
-    return *enemy;
+    TEnemy& enemy = *RoundFixture::EnemyAt(x, y);
+    enemy.HitPoints = hitPoints;
+    enemy.ReloadTime = INT32_MAX;
+    return enemy;
   }
   // Player one's ship moved with its box's top-left to pixel (x, y).
-  TMies& ParkPlayerOne(int x, int y) {
-    TMies& ship = PlayerOne();
-    ship.PosX = x * 100;
-    ship.PosY = y * 100;
-    ship.X = x;
-    ship.Y = y;
-    return ship;
-  }
+  TMies& ParkPlayerOne(int x, int y) { return PlaceAt(PlayerOne(), x, y); }
 };
 
 TEST(Sounds, MenuMovesAndConfirmsButIdlesSilently) {
