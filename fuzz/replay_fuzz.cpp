@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const TReplayError&) {
     return 0;
   }
-  SetSettingsWriting(false);
-  game.Pads.PutBack(replay.PadSeats);
-  Application.Guard([&] { game.Form->StartGame(); });
+  TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, replay.Devices);
   int32_t frames = 0;
   for (const TReplayStep& step : replay.Steps) {
     const int32_t runs = std::min(step.Frames, FrameBudget - frames);

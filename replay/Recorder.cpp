@@ -20,8 +20,8 @@ constexpr std::size_t KeepNewest = 50;
 }  // namespace
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
-                     const TGamepads& pads)
-    : Form(form), Pacing(pacing), Screenshots(screenshots), Pads(pads), LastScreen(form.ScreenState) {
+                     TRoundDevices devices)
+    : Form(form), Pacing(pacing), Screenshots(screenshots), Devices(devices), LastScreen(form.ScreenState) {
   hub.Taps.push_back([this](const TInputEvent& event) { Observe(event); });
 }
 
@@ -58,9 +58,11 @@ void TRecorder::Begin() {
   LastFlushMs = Pacing.Milliseconds();
   File << "# Vantor replay: vantor --replay FILE shows it, vantor-script FILE plays it without a window\n";
   for (const auto& [name, value] : RoundState(Form)) File << "set " << name << " " << value << "\n";
-  const TGamepads::TSeatStates seats = Pads.SeatStates();
-  for (std::size_t seat = 0; seat < seats.size(); ++seat)
-    if (seats[seat]) File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *seats[seat]) << "\n";
+  const TDeviceStart devices = Devices.State();
+  for (std::size_t seat = 0; seat < devices.PadSeats.size(); ++seat)
+    if (devices.PadSeats[seat])
+      File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *devices.PadSeats[seat]) << "\n";
+  File << "sound " << SoundChoiceText(*devices.Sound) << "\n";
   File << "start\n";
   File.flush();
   RemoveOldReplays();

@@ -9,16 +9,16 @@
 
 #include "input/InputHub.h"
 #include "platform/Clock.h"
+#include "replay/DeviceStart.h"
 
 class TGameForm;
-class TGamepads;
 class TScreenshots;
 
 class TRecorder {
  public:
   // Taps the hub; `screenshots` (tapped before) tells the names F12 gave; `pacing` is the clock
-  // the file is flushed by; `pads` tells the seats a round starts with.
-  TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots, const TGamepads& pads);
+  // the file is flushed by; `devices` tell the pad seats and the sound choice a round starts with.
+  TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots, TRoundDevices devices);
   // The window closing ends a round still being recorded.
   ~TRecorder();
   TRecorder(const TRecorder&) = delete;
@@ -31,7 +31,7 @@ class TRecorder {
   TGameForm& Form;
   TClock& Pacing;
   const TScreenshots& Screenshots;
-  const TGamepads& Pads;
+  const TRoundDevices Devices;
   std::ofstream File;
   bool Recording = false;
   uint8_t LastScreen;

@@ -9,7 +9,6 @@
 #include "replay/ReplayLines.h"
 #include "shell/GameForm.h"
 #include "shell/Headless.h"
-#include "tuning/SettingsFile.h"
 
 namespace {
 
@@ -22,12 +21,10 @@ const std::map<std::string, TCommand>& Commands() {
          const auto [name, value] = ParseFieldSetting(a);
          SetRoundField(*game.Form, name, value);
        }},
-      {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.PadSeats, a); }},
+      {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.Devices.PadSeats, a); }},
+      {"sound", [](THeadless&, TState& state, const std::string& a) { state.Devices.Sound = ParseSoundChoice(a); }},
       {"start", [](THeadless& game, TState& state, const std::string&) {
-         // A replay saves nothing: the console's "save" leaves the settings files alone.
-         SetSettingsWriting(false);
-         game.Pads.PutBack(std::exchange(state.PadSeats, {}));
-         Application.Guard([&] { game.Form->StartGame(); });
+         TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, std::exchange(state.Devices, {}));
        }},
       {"clock", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedTimeOfDay = ParseReplayClock(a); }},
       {"fps", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedFps = ParseReplayFps(a); }},

@@ -1,11 +1,10 @@
 // The script driver's replay lines, played on the headless game: the round's starting fields,
-// the pad seats, the clock and rate the frames take, held keys and focus, clicks, pad events, screenshot names.
+// the devices' state, the clock and rate the frames take, held keys and focus, clicks, pad events, screenshot names.
 #pragma once
 #include <optional>
 #include <string>
 
-#include "pads/Gamepads.h"
-
+#include "replay/DeviceStart.h"
 #include "replay/Screenshots.h"
 
 class THeadless;
@@ -18,10 +17,10 @@ class TReplayCommands {
   // TReplayError for a malformed line.
   bool Run(const std::string& word, const std::string& argument);
 
-  // F12's names, and the pad seats the lines before `start` gave.
+  // F12's names, and the devices' state the lines before `start` gave.
   struct TState {
     std::optional<TScreenshots> Screenshots;
-    TGamepads::TSeatStates PadSeats;
+    TDeviceStart Devices;
   };
 
  private:

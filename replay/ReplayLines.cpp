@@ -146,6 +146,19 @@ void AddPadSeat(TGamepads::TSeatStates& seats, const std::string& text) {
   seat = state;
 }
 
+TSoundOptions ParseSoundChoice(const std::string& text) {
+  std::istringstream words(text);
+  std::string onOff, volume, more;
+  words >> onOff >> volume >> more;
+  if ((onOff != "on" && onOff != "off") || volume.empty() || !more.empty())
+    throw TReplayError("a sound choice is 'on' or 'off' and a volume: '" + text + "'");
+  return {onOff == "on", static_cast<int32_t>(ParseReplayNumber(volume, 0, 100))};
+}
+
+std::string SoundChoiceText(const TSoundOptions& choice) {
+  return std::string(choice.On ? "on " : "off ") + std::to_string(choice.VolumePercent);
+}
+
 std::string PadSeatText(int player, const TGamepads::TSeatState& seat) {
   std::string controls;
   for (std::size_t button = 0; button < PadButtonNames.size(); ++button)

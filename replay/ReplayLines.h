@@ -10,6 +10,7 @@
 #include "pads/Gamepads.h"
 #include "platform/InputSink.h"
 #include "replay/RoundState.h"
+#include "sound/SoundOptions.h"
 
 // "Alt+Return", "Shift+A", "Ctrl+Alt+F4", "123" -> (code, modifiers).
 std::pair<uint16_t, TShiftState> ParseReplayKey(const std::string& text);
@@ -24,6 +25,10 @@ std::string PadEventText(const TPadEvent& event);
 // NAME or NAME=VALUE joined by commas, or is "-" when the pad holds nothing.
 void AddPadSeat(TGamepads::TSeatStates& seats, const std::string& text);
 std::string PadSeatText(int player, const TGamepads::TSeatState& seat);
+
+// "on|off VOLUME": the sound choice a round began with (its F5-F7 messages follow from it).
+TSoundOptions ParseSoundChoice(const std::string& text);
+std::string SoundChoiceText(const TSoundOptions& choice);
 
 // Keys held for the frames that follow: key names or codes below 256, separated by blanks.
 std::bitset<256> ParseHeldKeys(const std::string& text);

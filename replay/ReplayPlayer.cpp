@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "replay/RoundState.h"
 #include "replay/Screenshots.h"
@@ -14,9 +13,9 @@ namespace {
 constexpr int FastForwardFrames = 4;  // recorded frames per live frame while Tab is held
 }  // namespace
 
-TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TGamepads& pads, TScreenshots& screenshots,
+TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
                              TReplay replay)
-    : Form(form), Hub(hub), Pads(pads), Screenshots(screenshots), Replay(std::move(replay)) {
+    : Form(form), Hub(hub), Devices(devices), Screenshots(screenshots), Replay(std::move(replay)) {
   SetSettingsWriting(false);
   Screenshots.WriteFiles = false;
   Hub.Divert = [this](const TInputEvent& event) { Live(event); };
@@ -30,8 +29,7 @@ void TReplayPlayer::Begin() {
       throw TReplayError(Replay.Name + ", line " + std::to_string(field.Line) + ": " + error.what());
     }
   }
-  Pads.PutBack(Replay.PadSeats);
-  Form.StartGame();
+  Devices.StartRecordedRound(Form, Replay.Devices);
   DeliverUpToFrame();
 }
 

@@ -9,22 +9,21 @@
 #include "replay/ReplayReader.h"
 
 class TGameForm;
-class TGamepads;
 class TScreenshots;
 
 class TReplayPlayer {
  public:
   // Takes the hub's live input from now on; nothing the replay does is saved.
-  TReplayPlayer(TGameForm& form, TInputHub& hub, TGamepads& pads, TScreenshots& screenshots, TReplay replay);
+  TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots, TReplay replay);
   // Called once the form's creation has run: puts the round's fields and pad seats back and
-  // starts the round.
+  // the sound choice back and starts the round.
   // Raises TReplayError naming the line of a field the game refuses.
   void Begin();
 
  private:
   TGameForm& Form;
   TInputHub& Hub;
-  TGamepads& Pads;
+  TRoundDevices Devices;
   TScreenshots& Screenshots;
   TReplay Replay;
   std::size_t NextStep = 0;

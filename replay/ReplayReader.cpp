@@ -51,7 +51,12 @@ const std::map<std::string, TLineReader>& LineReaders() {
        }},
       {"padseat", [](TReading& r, const std::string& a) {
          if (r.Started) throw TReplayError("'padseat' after 'start'");
-         AddPadSeat(r.Replay.PadSeats, a);
+         AddPadSeat(r.Replay.Devices.PadSeats, a);
+       }},
+      {"sound", [](TReading& r, const std::string& a) {
+         if (r.Started) throw TReplayError("'sound' after 'start'");
+         if (r.Replay.Devices.Sound) throw TReplayError("a second 'sound'");
+         r.Replay.Devices.Sound = ParseSoundChoice(a);
        }},
       {"start", [](TReading& r, const std::string&) {
          if (r.Started) throw TReplayError("a second 'start'");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input/FrameInput.h"
-#include "pads/Gamepads.h"
+#include "replay/DeviceStart.h"
 #include "replay/RoundState.h"
 
 // One recorded event; a frame may stand for several equal frames in a row.
@@ -28,7 +28,7 @@ struct TRoundFieldLine {
 struct TReplay {
   std::string Name;                        // the file, for messages
   std::vector<TRoundFieldLine> RoundFields;  // in order
-  TGamepads::TSeatStates PadSeats;         // put back before `start`
+  TDeviceStart Devices;                    // put back before `start`
   std::vector<TReplayStep> Steps;          // after `start`
 };
 

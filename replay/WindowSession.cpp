@@ -3,13 +3,13 @@
 
 #include <utility>
 
-TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TGamepads& pads, TClock& pacing,
+TWindowSession::TWindowSession(TGameForm& form, TInputHub& hub, TRoundDevices devices, TClock& pacing,
                                std::optional<TReplay> replay, bool recordRounds)
     : Screenshots(form, hub) {
   if (!replay) {
-    if (recordRounds) Recorder.emplace(form, hub, pacing, Screenshots, pads);
+    if (recordRounds) Recorder.emplace(form, hub, pacing, Screenshots, devices);
     return;
   }
-  Player.emplace(form, hub, pads, Screenshots, std::move(*replay));
+  Player.emplace(form, hub, devices, Screenshots, std::move(*replay));
   Player->Begin();
 }

@@ -13,8 +13,8 @@ class TWindowSession {
  public:
   // Called by main once the form's creation has run. Raises TReplayError when the replay's
   // fields are refused.
-  TWindowSession(TGameForm& form, TInputHub& hub, TGamepads& pads, TClock& pacing, std::optional<TReplay> replay,
-                 bool recordRounds);
+  TWindowSession(TGameForm& form, TInputHub& hub, TRoundDevices devices, TClock& pacing,
+                 std::optional<TReplay> replay, bool recordRounds);
 
  private:
   TScreenshots Screenshots;

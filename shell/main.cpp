@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   std::unique_ptr<TWindowSession> session;
   Application.Guard([&] {
-    session = std::make_unique<TWindowSession>(*form, input, pads, clock, std::move(replay), !options.Networked);
+    session = std::make_unique<TWindowSession>(*form, input, TRoundDevices{pads, sound}, clock, std::move(replay),
+                                               !options.Networked);
   });
   if (!session) return 1;  // the replay was refused; the error has been shown
   Application.Run(*form, input, *form->DXTimer, *form->DXDraw);

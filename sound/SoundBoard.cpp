@@ -47,6 +47,11 @@ void TSoundBoard::LoadOptions() {
   SendVolume();
 }
 
+void TSoundBoard::PutBack(const TSoundOptions& choice) {
+  Choice = choice;
+  SendVolume();
+}
+
 void TSoundBoard::SetOutput(TSoundOutput* output) {
   Output = output;
   SendVolume();

@@ -32,6 +32,9 @@ class TSoundBoard : public TGameEventListener {
   // Called once the form exists: reads "options.txt" from the working directory; a file that is
   // there but unusable is reported in the message log.
   void LoadOptions();
+  // A replay's recorded choice, taken without a message and not saved; called before its round
+  // starts.
+  void PutBack(const TSoundOptions& choice);
   // Where started sounds go from now on; none keeps the game silent. Called at start-up.
   void SetOutput(TSoundOutput* output);
 

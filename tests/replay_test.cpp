@@ -48,7 +48,7 @@ void Finish(THeadless& game, Played& played) {
 // The window's screenshots and recorder on the headless game, tapped in the window's order.
 struct Recording {
   explicit Recording(THeadless& game)
-      : Screenshots(*game.Form, game.Input), Recorder(*game.Form, game.Input, game.Clock, Screenshots, game.Pads) {}
+      : Screenshots(*game.Form, game.Input), Recorder(*game.Form, game.Input, game.Clock, Screenshots, {game.Pads, game.Sound}) {}
   TScreenshots Screenshots;
   TRecorder Recorder;
 };
@@ -230,12 +230,53 @@ TEST_F(Replay, PadsSeatedAndHeldBeforeTheRoundReplayFrameForFrame) {
   }
   fixture.Game.reset();
   const std::string replay = ReadFile(OnlyReplay(fixture));
-  EXPECT_NE(replay.find("\npadseat 1 11 a,leftx=-20000\npadseat 2 -4 dpleft,righttrigger=30000\nstart\n"),
+  EXPECT_NE(replay.find("\npadseat 1 11 a,leftx=-20000\npadseat 2 -4 dpleft,righttrigger=30000\nsound on 100\nstart\n"),
             std::string::npos)
       << replay;
   std::string errors;
   ExpectSameRound(RunFrameByFrame(FrameByFrame(replay), errors), live);
   EXPECT_EQ(errors, "");
+}
+
+// F5-F7 post messages that follow from the sound choice: a replay must show the ones of the
+// recorded round, whatever the player's options file says now, and leave that file alone.
+TEST_F(Replay, TheSoundChoiceTheRoundBeganWithIsReplayedNotThePlayersOwn) {
+  GameFixture fixture;
+  fixture.Folder.Write("options.txt", "sound off\r\nvolume 70\r\n");
+  Played live;
+  {
+    THeadless& game = fixture.Start();
+    game.Sound.LoadOptions();
+    Recording recording(game);
+    StartRound(game);
+    game.Frames(5);
+    game.Key(vk::F1 + 4);
+    game.Frames(5);
+    game.Key(vk::F1 + 6);
+    game.Frames(5);
+    game.Key(vk::Escape);
+    Finish(game, live);
+  }
+  fixture.Game.reset();
+  const std::string file = OnlyReplay(fixture);
+  EXPECT_NE(ReadFile(file).find("\nsound off 70\nstart\n"), std::string::npos) << ReadFile(file);
+  for (const char* message : {"MessageText[0]=Volume 80%", "MessageText[1]=Sound on"})
+    EXPECT_NE(std::find(live.Fields.begin(), live.Fields.end(), message), live.Fields.end()) << message;
+
+  fixture.Folder.Write("options.txt", "sound on\r\nvolume 100\r\n");
+  std::string errors;
+  EXPECT_EQ(RunFrameByFrame(FrameByFrame(ReadFile(file)), errors).Fields, live.Fields);
+
+  THeadless& game = fixture.Start();
+  game.Sound.LoadOptions();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, ReadReplayFile(file));
+  player.Begin();
+  game.Frames(40);
+  Played replayed;
+  Finish(game, replayed);
+  EXPECT_EQ(replayed.Fields, live.Fields);
+  EXPECT_EQ(fixture.Folder.Read("options.txt"), "sound on\r\nvolume 100\r\n") << "a replay saves no options";
 }
 
 TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
@@ -251,7 +292,7 @@ TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   Played replayed;
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, game.Pads, screenshots, std::move(replay));
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, std::move(replay));
   game.Input.Taps.push_back([&](const TInputEvent& event) {
     if (event.Kind == TInputEvent::Frame) replayed.Frames.push_back(game.SpriteLines());
   });
@@ -303,10 +344,11 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   EXPECT_EQ(good.Steps[1].Frames, 3);
   EXPECT_TRUE(good.Steps[1].Event.Held.test(vk::Left));
   EXPECT_EQ(good.Steps[1].Event.MeasuredFps, 60);
-  const TReplay seated = ReadReplay("padseat 2 -9 b,dpdown,lefty=-1,righttrigger=32767\nstart\n", "r");
-  EXPECT_FALSE(seated.PadSeats[0]);
-  ASSERT_TRUE(seated.PadSeats[1]);
-  EXPECT_EQ(PadSeatText(2, *seated.PadSeats[1]), "2 -9 b,dpdown,lefty=-1,righttrigger=32767");
+  const TReplay seated = ReadReplay("padseat 2 -9 b,dpdown,lefty=-1,righttrigger=32767\nsound off 30\nstart\n", "r");
+  EXPECT_EQ(seated.Devices.Sound, (TSoundOptions{false, 30}));
+  EXPECT_FALSE(seated.Devices.PadSeats[0]);
+  ASSERT_TRUE(seated.Devices.PadSeats[1]);
+  EXPECT_EQ(PadSeatText(2, *seated.Devices.PadSeats[1]), "2 -9 b,dpdown,lefty=-1,righttrigger=32767");
   const std::pair<std::string, std::string> cases[] = {
       {"set ShipSize 2\nstart\nframes 3", "r, line 3: the file ends inside this line (truncated)"},
       {"set ShipSize 2\n", "r, line 2: the file ends before 'start' (truncated)"},
@@ -325,6 +367,11 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
       {"padseat 1 7 -\npadseat 2 7 -\nstart\n", "r, line 2: pad 7 is seated twice"},
       {"padseat 2 7 -\npadseat 2 8 -\nstart\n", "r, line 2: player 2 is seated twice"},
       {"start\npadseat 1 7 -\n", "r, line 2: 'padseat' after 'start'"},
+      {"sound loud 50\nstart\n", "r, line 1: a sound choice is 'on' or 'off' and a volume: 'loud 50'"},
+      {"sound on 101\nstart\n", "r, line 1: not a number from 0 to 100: '101'"},
+      {"sound on 5 x\nstart\n", "r, line 1: a sound choice is 'on' or 'off' and a volume"},
+      {"sound on 5\nsound off 5\nstart\n", "r, line 2: a second 'sound'"},
+      {"start\nsound on 5\n", "r, line 2: 'sound' after 'start'"},
       {"start\nscreenshot ../../etc/passwd.png\n", "r, line 2: not a screenshot name"},
       {"start\nset ShipSize 2\n", "r, line 2: 'set' after 'start'"},
       {"keydown Left\nstart\n", "r, line 1: input before 'start'"},
@@ -348,7 +395,8 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   // Fields the game refuses stop the window's replay before it starts, and the script driver's.
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, game.Pads, screenshots, ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots,
+                       ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
   EXPECT_THROW(
       try { player.Begin(); } catch (const TReplayError& error) {
         EXPECT_STREQ(error.what(), "r, line 2: not a colour depth: '12'");

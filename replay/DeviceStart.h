@@ -1,0 +1,28 @@
+// What a recorded round starts from besides the form's fields: the state of the devices the game
+// reads (the pads in the seats, the sound choice), and the one way a replayed round is started.
+#pragma once
+#include <optional>
+
+#include "pads/Gamepads.h"
+#include "sound/SoundOptions.h"
+
+class TGameForm;
+class TSoundBoard;
+
+struct TDeviceStart {
+  TGamepads::TSeatStates PadSeats;
+  // F5-F7 post messages that follow from the choice; without a `sound` line the player's own stays.
+  std::optional<TSoundOptions> Sound;
+};
+
+// The devices of the window's game or the headless one.
+struct TRoundDevices {
+  TGamepads& Pads;
+  TSoundBoard& Sound;
+
+  // Read by the recorder as a round starts.
+  TDeviceStart State() const;
+  // Called by the window's player, the script driver's `start` and the replay fuzz target once the
+  // fields are set: turns settings writes off for good, puts `state` back and starts the round.
+  void StartRecordedRound(TGameForm& form, const TDeviceStart& state) const;
+};
