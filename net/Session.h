@@ -15,20 +15,12 @@
 #include "net/Controls.h"
 #include "net/Link.h"
 #include "net/Lockstep.h"
+#include "net/NetOptions.h"
 #include "net/Packet.h"
 
 class TGameForm;
 class TInputHub;
 class TKeyboard;
-
-struct TNetOptions {
-  enum TRole : uint8_t { Host, Guest };
-  TRole Role = Host;
-  std::string HostName;  // the guest's target
-  uint16_t Port = DefaultPort;
-  std::string Name;
-  int Delay = DefaultDelay;
-};
 
 class TNetSession {
  public:

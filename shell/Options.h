@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "net/Session.h"
+#include "net/NetOptions.h"
 
 // What the command line asked for; started without options the game plays as it always has.
 struct TOptions {

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "net/Session.h"
+#include "net/NetOptions.h"
 #include "shell/Script.h"
 
 namespace {
@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
       const std::string option = argv[i], value = argv[i + 1];
-      if (option == "--host") {
-        options.Role = TNetOptions::Host;
-        options.Port = ParsePort(value);
+      if (option == "--host" || option == "--join") {
+        const TNetOptions::TRole role = option == "--host" ? TNetOptions::Host : TNetOptions::Guest;
+        if (networked && options.Role != role) throw std::invalid_argument("--host and --join exclude each other");
+        options.Role = role;
         networked = true;
-      } else if (option == "--join") {
-        options.Role = TNetOptions::Guest;
-        std::tie(options.HostName, options.Port) = ParseHostPort(value);
-        networked = true;
+        if (role == TNetOptions::Host) options.Port = ParsePort(value);
+        else std::tie(options.HostName, options.Port) = ParseHostPort(value);
       } else if (option == "--name") {
         options.Name = value;
       } else if (option == "--delay") {
