@@ -31,9 +31,10 @@ class NetWindows : public ::testing::Test {
     Stop(Server);
   }
 
-  // The game's window that is not `known`.
+  // The game's window that is not `known`; up to half a minute, as a loaded machine may take that
+  // long to start a game.
   std::string WaitForNewWindow(const std::string& known) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
       const std::string ids = Shell("xdotool search --onlyvisible --name '^Vantor by' 2>/dev/null");
       std::size_t start = 0;
       while (start < ids.size()) {
