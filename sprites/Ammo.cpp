@@ -1,6 +1,8 @@
 // Shots: firing subject to the reload time, straight flight, hits on the other side only.
 #include "sprites/Ammo.h"
 
+#include <typeinfo>
+
 #include "platform/ImageList.h"
 #include "platform/Int32.h"
 #include "shell/GameEvents.h"
@@ -66,11 +68,13 @@ void TAmmo::Render() {
 }
 
 void TAmmo::Collided(TSprite* other, bool&) {
-  auto* ship = dynamic_cast<TSpriteBasic*>(other);
+  // In a crowded arena most pairs are two shots, which pass through each other; an exact type
+  // match settles them without walking the class tree as the casts below do.
+  if (typeid(*other) == typeid(TAmmo)) return;
   const bool otherSide = ByPlayer ? dynamic_cast<TEnemy*>(other) != nullptr
                                   : dynamic_cast<TMies*>(other) != nullptr;
   if (!otherSide) return;
-  TakeHit(*ship);
+  TakeHit(*dynamic_cast<TSpriteBasic*>(other));
   MarkDead();
 }
 
