@@ -47,6 +47,8 @@ void TSharpScale::Prepare(int sourceWidth, int sourceHeight, int boxWidth, int b
     return;
   SourceWidth = sourceWidth, SourceHeight = sourceHeight, BoxWidth = boxWidth, BoxHeight = boxHeight;
   const int multiple = std::max(1, std::min(boxWidth / std::max(1, sourceWidth), boxHeight / std::max(1, sourceHeight)));
+  Multiple = multiple;
+  WholeMultiple = boxWidth == sourceWidth * multiple && boxHeight == sourceHeight * multiple;
   Columns = Taps(sourceWidth, boxWidth, multiple);
   Rows = Taps(sourceHeight, boxHeight, multiple);
   for (std::vector<uint32_t>& slot : Slots) slot.assign(static_cast<std::size_t>(std::max(0, boxWidth)), 0);
@@ -67,7 +69,28 @@ const uint32_t* TSharpScale::ScaledRow(const uint32_t* source, int sourcePitch, 
   return Slots[slot].data();
 }
 
+void TSharpScale::ScaleWhole(const uint32_t* source, int sourcePitch, uint32_t* target, int targetPitch) const {
+  const std::size_t rowBytes = static_cast<std::size_t>(BoxWidth) * sizeof(uint32_t);
+  for (int row = 0; row < SourceHeight; ++row) {
+    const uint32_t* from = source + static_cast<std::ptrdiff_t>(row) * sourcePitch;
+    if (Multiple == 1) {
+      std::memcpy(target, from, rowBytes);
+      target += targetPitch;
+      continue;
+    }
+    uint32_t* to = target;
+    for (int x = 0; x < SourceWidth; ++x, to += Multiple) std::fill_n(to, Multiple, from[x]);
+    // The other rows of the block are copies of the first.
+    for (int copy = 1; copy < Multiple; ++copy) std::memcpy(target + static_cast<std::ptrdiff_t>(copy) * targetPitch, target, rowBytes);
+    target += static_cast<std::ptrdiff_t>(Multiple) * targetPitch;
+  }
+}
+
 void TSharpScale::Scale(const uint32_t* source, int sourcePitch, uint32_t* target, int targetPitch) {
+  if (WholeMultiple) {
+    ScaleWhole(source, sourcePitch, target, targetPitch);
+    return;
+  }
   // The source changes every frame: nothing scaled earlier is kept.
   SlotRow[0] = SlotRow[1] = -1;
   const std::size_t rowBytes = static_cast<std::size_t>(BoxWidth) * sizeof(uint32_t);

@@ -23,8 +23,12 @@ class TSharpScale {
   static std::vector<TTap> Taps(int sourceSize, int boxSize, int multiple);
   // Source row `row`, scaled across, kept in one of two slots: a seam needs two rows at once.
   const uint32_t* ScaledRow(const uint32_t* source, int sourcePitch, int row);
+  // The box a whole multiple of the source: each pixel repeated, with no table and no blending.
+  void ScaleWhole(const uint32_t* source, int sourcePitch, uint32_t* target, int targetPitch) const;
 
   int SourceWidth = 0, SourceHeight = 0, BoxWidth = 0, BoxHeight = 0;
+  int Multiple = 1;
+  bool WholeMultiple = false;
   std::vector<TTap> Columns, Rows;
   std::vector<uint32_t> Slots[2];
   int SlotRow[2] = {-1, -1};
