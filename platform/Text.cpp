@@ -24,6 +24,51 @@ TTF_Font* FontsByPointSize[LargestPointSize + 1] = {};
 // The canvas's default brush colour, under text written with a solid brush.
 constexpr TColor BrushColour{255, 255, 255};
 
+// Lines rendered lately, as white coverage: a round writes the same few (the ships' hit points,
+// the messages) every frame, and rendering a line costs more than blending it.
+class TRenderedLines {
+ public:
+  // The coverage of `text` in `font`, owned by the cache; null when it cannot be rendered.
+  SDL_Surface* Get(TTF_Font* font, const std::string& text) {
+    TLine* oldest = &Lines[0];
+    for (TLine& line : Lines) {
+      if (line.Glyphs && line.Font == font && line.Text == text) {
+        line.LastUse = ++Uses;
+        return line.Glyphs;
+      }
+      if (line.LastUse < oldest->LastUse) oldest = &line;
+    }
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return nullptr;
+    if (oldest->Glyphs) SDL_FreeSurface(oldest->Glyphs);
+    *oldest = {font, text, glyphs, ++Uses};
+    return glyphs;
+  }
+  // Called when the fonts close: a font opened later may reuse a closed one's address.
+  void Clear() {
+    for (TLine& line : Lines) {
+      if (line.Glyphs) SDL_FreeSurface(line.Glyphs);
+      line = {};
+    }
+  }
+
+ private:
+  struct TLine {
+    TTF_Font* Font = nullptr;
+    std::string Text;
+    SDL_Surface* Glyphs = nullptr;
+    uint64_t LastUse = 0;
+  };
+  TLine Lines[16];
+  uint64_t Uses = 0;
+};
+// Never destroyed: the application releases the fonts, and with them these lines, at its own
+// exit, which may come after this file's objects are gone.
+TRenderedLines& RenderedLines() {
+  static auto* const lines = new TRenderedLines;
+  return *lines;
+}
+
 }  // namespace
 
 TTF_Font* DejaVuFont(int pointSize) {
@@ -39,6 +84,7 @@ TTF_Font* DejaVuFont(int pointSize) {
 }
 
 void ReleaseTextFonts() {
+  RenderedLines().Clear();
   for (TTF_Font*& font : FontsByPointSize) {
     if (font) TTF_CloseFont(font);
     font = nullptr;
@@ -54,7 +100,7 @@ void TDXDraw::WriteText(int x, int y, const std::string& text) {
   if (!Back || text.empty()) return;
   TTF_Font* font = DejaVuFont(Canvas.Font.Size);
   // White glyphs: the alpha channel is the coverage, the colour is applied below.
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyphs = RenderedLines().Get(font, text);
   if (!glyphs) return;
   SDL_Surface* dest = Back->Handle;
   // The part of the text on the surface, in the text's own pixels; wide arithmetic, since a
@@ -63,10 +109,7 @@ void TDXDraw::WriteText(int x, int y, const std::string& text) {
   const int top = static_cast<int>(std::clamp<long long>(-static_cast<long long>(y), 0, glyphs->h));
   const int right = static_cast<int>(std::clamp<long long>(static_cast<long long>(dest->w) - x, 0, glyphs->w));
   const int bottom = static_cast<int>(std::clamp<long long>(static_cast<long long>(dest->h) - y, 0, glyphs->h));
-  if (left >= right || top >= bottom) {
-    SDL_FreeSurface(glyphs);
-    return;
-  }
+  if (left >= right || top >= bottom) return;
   if (Canvas.Brush.Style == bsSolid) {
     SDL_Rect box{x + left, y + top, right - left, bottom - top};
     SDL_FillRect(dest, &box, MapBackColour(dest, BrushColour.R, BrushColour.G, BrushColour.B));
@@ -96,5 +139,4 @@ void TDXDraw::WriteText(int x, int y, const std::string& text) {
   }
   SDL_UnlockSurface(dest);
   SDL_UnlockSurface(glyphs);
-  SDL_FreeSurface(glyphs);
 }
