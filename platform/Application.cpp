@@ -106,12 +106,17 @@ void TApplication::Initialize() {
   Started = true;
 }
 
-TApplication::~TApplication() {
+void TApplication::Shutdown() {
   if (!Started) return;
+  Started = false;
   ReleaseTextFonts();
   Gamepads.CloseAll();
   TTF_Quit();
   SDL_Quit();
+}
+
+TApplication::~TApplication() {
+  if (TearDownAtExit) Shutdown();
 }
 
 void TApplication::Guard(const std::function<void()>& fn) {

@@ -23,7 +23,13 @@ class TApplication {
   // Starts SDL's video and text subsystems, and its game controllers when it can; raises when
   // video or text fail. Calling it again does nothing.
   void Initialize();
+  // Closes what Initialize started; the destructor calls it unless TearDownAtExit is off.
+  void Shutdown();
   ~TApplication();
+  // The window game turns this off and calls Shutdown at the end of main itself: when the X
+  // server goes away Xlib ends the program with exit() from inside the loop, and a teardown then
+  // would wait on the lost display for ever.
+  bool TearDownAtExit = true;
 
   // Runs fn; an error that leaves it is shown and the program goes on (key handlers, timer
   // events, the form's creation).

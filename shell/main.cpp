@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
+  // Torn down when main ends, after everything below (declared first, destroyed last); an exit
+  // from anywhere else leaves SDL alone.
+  Application.TearDownAtExit = false;
+  struct TShutdownAtEnd {
+    ~TShutdownAtEnd() { Application.Shutdown(); }
+  } shutdownAtEnd;
   TSystemClock clock;
   TSdlKeyboard keyboard;
   TInputHub input(clock, keyboard);

@@ -188,6 +188,22 @@ class WindowGameSound : public WindowGame {
   std::filesystem::path AudioFile;
 };
 
+// The X server going away (the player logs out) ends the game; it must not stay behind waiting on
+// the lost display with a core to itself.
+TEST_F(WindowGame, EndsWhenItsDisplayGoesAway) {
+  Hold("Return", 150ms);
+  std::this_thread::sleep_for(500ms);
+  Stop(Server);
+  Server = 0;
+  bool ended = false;
+  for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+    ended = waitpid(Game, nullptr, WNOHANG) == Game;
+    if (!ended) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(ended) << "the game still runs ten seconds after its display went away";
+  if (ended) Game = 0;
+}
+
 TEST_F(WindowGameSound, SilentMenuSoundsOnAMoveAndNotAfterF5) {
   std::this_thread::sleep_for(1s);
   const std::size_t idle = Written();
