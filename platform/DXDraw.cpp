@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -125,7 +126,18 @@ void TDXDraw::FinalizeDisplay() {
 bool TDXDraw::SurfaceReady() { return Initialized(); }
 
 void TDXDraw::FillSurface(uint32_t color) {
-  if (Back) SDL_FillRect(Back->Handle, nullptr, color);
+  if (!Back) return;
+  SDL_Surface* surface = Back->Handle;
+  // The game clears to 0 every frame. SDL's fill streams its stores past the cache, so presenting
+  // would read the whole picture back from memory; plain stores keep it in the cache.
+  if (color == 0) {
+    LockedSurface lock(surface);
+    if (lock.Ok() && surface->pixels) {
+      std::memset(surface->pixels, 0, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
+      return;
+    }
+  }
+  SDL_FillRect(surface, nullptr, color);
 }
 
 void TDXDraw::SetCursor(int cursor) {
@@ -182,21 +194,14 @@ void TDXDraw::ReleaseTextures() {
     if (texture) SDL_DestroyTexture(texture);
   Frame = Sharp = nullptr;
   SharpScale = 0;
-  if (LastPicture) SDL_FreeSurface(LastPicture);
-  LastPicture = nullptr;
+  if (Picture32) SDL_FreeSurface(Picture32);
+  Picture32 = nullptr;
 }
 
 bool TDXDraw::UploadFrame() {
+  // The software renderer's path reads the back surface itself as it draws the window.
+  if (ScaleOnCpu) return true;
   SDL_Surface* back = Back->Handle;
-  if (ScaleOnCpu) {
-    // Kept in 32 bits for the scaling, and for showing again when the window changes size.
-    if (!LastPicture || LastPicture->w != back->w || LastPicture->h != back->h) {
-      if (LastPicture) SDL_FreeSurface(LastPicture);
-      LastPicture = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_XRGB8888);
-      if (!LastPicture) return false;
-    }
-    return SDL_BlitSurface(back, nullptr, LastPicture, nullptr) == 0;
-  }
   int frameWidth = 0, frameHeight = 0;
   if (Frame) SDL_QueryTexture(Frame, nullptr, nullptr, &frameWidth, &frameHeight);
   if (!Frame || frameWidth != back->w || frameHeight != back->h) {
@@ -258,17 +263,31 @@ void TDXDraw::DrawFrame() {
 }
 
 bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
-  // SDL's software renderer draws into the window's own surface: the picture is scaled straight
-  // into it, and the renderer adds the bars and the edit box on top.
+  // SDL's software renderer draws into the window's own surface: the picture goes straight into
+  // it, and the renderer adds the bars and the edit box on top. It is read from the back surface,
+  // which holds the picture last presented until the next frame draws.
   SDL_Surface* screen = SDL_GetWindowSurface(Form.Window);
-  if (!screen || !LastPicture || screen->format->BytesPerPixel != 4 || box.x + box.w > screen->w ||
+  SDL_Surface* back = Back ? Back->Handle : nullptr;
+  if (!screen || !back || screen->format->BytesPerPixel != 4 || box.x + box.w > screen->w ||
       box.y + box.h > screen->h)
     return false;
+  if (box.w == back->w && box.h == back->h) {
+    // At its own size, only converted: one pass over the picture. The lower blit leaves out the
+    // clipping, since the renderer may have left its own clip rectangle on the window's surface.
+    SDL_Rect whole{0, 0, back->w, back->h}, place = box;
+    return SDL_LowerBlit(back, &whole, screen, &place) == 0;
+  }
+  if (!Picture32 || Picture32->w != back->w || Picture32->h != back->h) {
+    if (Picture32) SDL_FreeSurface(Picture32);
+    Picture32 = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!Picture32) return false;
+  }
+  if (SDL_BlitSurface(back, nullptr, Picture32, nullptr) != 0) return false;
   LockedSurface lock(screen);
   if (!lock.Ok()) return false;
-  Scaler.Prepare(LastPicture->w, LastPicture->h, box.w, box.h);
+  Scaler.Prepare(Picture32->w, Picture32->h, box.w, box.h);
   const int pitch = screen->pitch / 4;
-  Scaler.Scale(static_cast<const uint32_t*>(LastPicture->pixels), LastPicture->pitch / 4,
+  Scaler.Scale(static_cast<const uint32_t*>(Picture32->pixels), Picture32->pitch / 4,
                static_cast<uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch);
   return true;
 }

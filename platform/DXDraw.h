@@ -117,7 +117,7 @@ class TDXDraw : public TObject {
   SDL_Texture* Frame = nullptr;    // accelerated: the back surface as uploaded
   SDL_Texture* Sharp = nullptr;    // accelerated: the frame at the largest whole multiple that fits
   int SharpScale = 0;
-  SDL_Surface* LastPicture = nullptr;  // software: the last presented back surface in 32 bits
+  SDL_Surface* Picture32 = nullptr;  // software, scaled: the back surface in 32 bits for the scaler
   TSharpScale Scaler;
   bool HavePresented = false;      // a picture of the current display has been presented
   bool EnsureRenderer();
