@@ -31,10 +31,10 @@ class NetWindows : public ::testing::Test {
     Stop(Server);
   }
 
-  // The game's window that is not `known`; up to half a minute, as a loaded machine may take that
-  // long to start a game.
+  // The game's window that is not `known`; up to two minutes, as a machine busy with other work
+  // has been seen to take more than half a minute to start a game.
   std::string WaitForNewWindow(const std::string& known) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (int attempt = 0; attempt < 1200; ++attempt) {
       const std::string ids = Shell("xdotool search --onlyvisible --name '^Vantor by' 2>/dev/null");
       std::size_t start = 0;
       while (start < ids.size()) {
