@@ -19,7 +19,7 @@ class NetWindows : public ::testing::Test {
     HostWindow = WaitForNewWindow("");
     Guest = Spawn({VANTOR_BINARY, "--join", "127.0.0.1:" + port, "--name", "Bob"}, GuestFolder.Path.string());
     GuestWindow = WaitForNewWindow(HostWindow);
-    ASSERT_FALSE(HostWindow.empty());
+    ASSERT_FALSE(HostWindow.empty()) << Shell("xwininfo -root -tree | grep '\"'");
     ASSERT_FALSE(GuestWindow.empty());
     Shell("xdotool windowmove " + HostWindow + " 0 0");
     Shell("xdotool windowmove " + GuestWindow + " 700 0");

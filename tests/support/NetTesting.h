@@ -42,11 +42,16 @@ inline uint16_t PortOf(int fd) {
   return ntohs(address.sin_port);
 }
 
-// A UDP port nothing on 127.0.0.1 is bound to right now (the system picks it).
+// A UDP port nothing is bound to right now on any address (the system picks it): the game's host
+// listens on every address, and a port taken only on another one would stop it with an error box.
 inline uint16_t FreeUdpPort() {
-  const int fd = BoundUdpSocket();
-  const uint16_t port = PortOf(fd);
-  ::close(fd);
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const uint16_t port = bound ? PortOf(fd) : 0;
+  if (fd >= 0) ::close(fd);
   return port;
 }
 
