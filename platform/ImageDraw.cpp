@@ -227,15 +227,16 @@ void KeepInside(int64_t start, int64_t step, int64_t limit, int64_t& first, int6
   }
 }
 
-// KeepInside for one coordinate over whole rows, remembered: in upright and quarter-turned draws
-// one of the two coordinates starts the same on every row, and its two divisions are then made
-// once per draw instead of once per row. Turned draws at any other angle never repeat a start.
+// KeepInside for one coordinate over whole rows. Remembered in upright and quarter-turned draws,
+// where one of the two coordinates starts the same on every row, so its two divisions are made
+// once per draw instead of once per row; turned draws at any other angle never repeat a start.
+template <bool Remember>
 class InsideSteps {
  public:
   InsideSteps(int64_t step, int64_t limit, int64_t count) : Step(step), Limit(limit), Count(count) {}
   // The steps [First, Last) of a row starting at `start` whose position stays inside.
   void For(int64_t start) {
-    if (Known && start == Start) return;
+    if (Remember && Known && start == Start) return;
     Known = true;
     Start = start;
     First = 0;
@@ -294,21 +295,15 @@ void TurnedRows(const PixelBlock& dest, const PixelBlock& pattern, const TurnMap
   const int64_t limitB = int64_t{pattern.Height} << FixedShift;
   // Each destination pixel is sampled at its centre.
   const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
-  InsideSteps insideA(stepA, limitA, turn.BoxRight - turn.BoxLeft), insideB(stepB, limitB, turn.BoxRight - turn.BoxLeft);
+  const int64_t count = turn.BoxRight - turn.BoxLeft;
+  InsideSteps<How != Walk::Any> insideA(stepA, limitA, count), insideB(stepB, limitB, count);
   for (int64_t row = turn.BoxTop; row < turn.BoxBottom; ++row) {
     const double offsetY = double(row) + 0.5 - turn.Y;
     const int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
     const int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
-    int64_t first = 0, last = turn.BoxRight - turn.BoxLeft;
-    if constexpr (How == Walk::Any) {
-      KeepInside(a, stepA, limitA, first, last);
-      KeepInside(b, stepB, limitB, first, last);
-    } else {
-      insideA.For(a);
-      insideB.For(b);
-      first = std::max(insideA.First, insideB.First);
-      last = std::min(insideA.Last, insideB.Last);
-    }
+    insideA.For(a);
+    insideB.For(b);
+    const int64_t first = std::max(insideA.First, insideB.First), last = std::min(insideA.Last, insideB.Last);
     if (first >= last) continue;
     TurnedRow<Bytes, Keyed, How>(dest.Row(row) + (turn.BoxLeft + first) * Bytes, pattern,
                                  a + first * stepA, b + first * stepB, stepA, stepB, last - first,

@@ -73,11 +73,6 @@ void TSharpScale::ScaleWhole(const uint32_t* source, int sourcePitch, uint32_t* 
   const std::size_t rowBytes = static_cast<std::size_t>(BoxWidth) * sizeof(uint32_t);
   for (int row = 0; row < SourceHeight; ++row) {
     const uint32_t* from = source + static_cast<std::ptrdiff_t>(row) * sourcePitch;
-    if (Multiple == 1) {
-      std::memcpy(target, from, rowBytes);
-      target += targetPitch;
-      continue;
-    }
     uint32_t* to = target;
     for (int x = 0; x < SourceWidth; ++x, to += Multiple) std::fill_n(to, Multiple, from[x]);
     // The other rows of the block are copies of the first.

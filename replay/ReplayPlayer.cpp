@@ -7,7 +7,6 @@
 #include "replay/RoundState.h"
 #include "replay/Screenshots.h"
 #include "shell/GameForm.h"
-#include "tuning/SettingsFile.h"
 
 namespace {
 constexpr int FastForwardFrames = 4;  // recorded frames per live frame while Tab is held
@@ -16,7 +15,6 @@ constexpr int FastForwardFrames = 4;  // recorded frames per live frame while Ta
 TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
                              TReplay replay)
     : Form(form), Hub(hub), Devices(devices), Screenshots(screenshots), Replay(std::move(replay)) {
-  SetSettingsWriting(false);
   Screenshots.WriteFiles = false;
   Hub.Divert = [this](const TInputEvent& event) { Live(event); };
 }

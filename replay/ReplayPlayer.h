@@ -13,7 +13,7 @@ class TScreenshots;
 
 class TReplayPlayer {
  public:
-  // Takes the hub's live input from now on; nothing the replay does is saved.
+  // Takes the hub's live input from now on; Begin starts the round, and nothing it does is saved.
   TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots, TReplay replay);
   // Called once the form's creation has run: puts the round's fields and pad seats back and
   // the sound choice back and starts the round.

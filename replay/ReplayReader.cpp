@@ -31,6 +31,10 @@ struct TReading {
     if (step.Event.Kind == TInputEvent::KeyDown) std::swap(step.ScreenshotName, ScreenshotName);
     Replay.Steps.push_back(std::move(step));
   }
+  // `word` sets up the round's start and may not come after it.
+  void BeforeStart(const char* word) const {
+    if (Started) throw TReplayError(std::string("'") + word + "' after 'start'");
+  }
   void KeyEvent(TInputEvent::TKind kind, const std::string& argument) {
     TInputEvent event;
     event.Kind = kind;
@@ -45,16 +49,16 @@ using TLineReader = std::function<void(TReading& reading, const std::string& arg
 const std::map<std::string, TLineReader>& LineReaders() {
   static const std::map<std::string, TLineReader> readers = {
       {"set", [](TReading& r, const std::string& a) {
-         if (r.Started) throw TReplayError("'set' after 'start'");
+         r.BeforeStart("set");
          auto [name, value] = ParseFieldSetting(a);
          r.Replay.RoundFields.push_back({std::move(name), std::move(value), r.Line});
        }},
       {"padseat", [](TReading& r, const std::string& a) {
-         if (r.Started) throw TReplayError("'padseat' after 'start'");
+         r.BeforeStart("padseat");
          AddPadSeat(r.Replay.Devices.PadSeats, a);
        }},
       {"sound", [](TReading& r, const std::string& a) {
-         if (r.Started) throw TReplayError("'sound' after 'start'");
+         r.BeforeStart("sound");
          if (r.Replay.Devices.Sound) throw TReplayError("a second 'sound'");
          r.Replay.Devices.Sound = ParseSoundChoice(a);
        }},
