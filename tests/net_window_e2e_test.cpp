@@ -13,7 +13,7 @@ using namespace windowtest;
 class NetWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Server = StartXServer(Display, 300, "1400x600");
+    Server = StartXServer(Display, "1400x600");
     const std::string port = std::to_string(nettest::FreeUdpPort());
     Host = Spawn({VANTOR_BINARY, "--host", port, "--name", "Ann"}, HostFolder.Path.string());
     HostWindow = WaitForNewWindow("");

@@ -27,7 +27,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
 class RecordedWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    Server = StartXServer(Display, 300, "1024x768");
+    Server = StartXServer(Display, "1024x768");
     Folder.WriteDefaults();
   }
   void TearDown() override {

@@ -43,7 +43,7 @@ bool ShotRed(const unsigned char* p) { return p[0] > 180 && p[1] < 140 && p[2] <
 class WindowGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Server = StartXServer(Display, 70, "1024x768");
+    Server = StartXServer(Display, "1024x768");
     // Ships 50 x 50, 60 frames a second, turning a 256th a step so that shots are fast (64 div 1
     // hundredths a step unit), no enemies for half a minute.
     Folder.Write("gamelogic.txt", "2\r\n60\r\n");

@@ -1,5 +1,7 @@
 // Helpers for tests of the real game's windows under Xvfb: screenshots, commands, processes.
 #pragma once
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,13 +91,30 @@ inline Picture ShotOf(const std::string& display, const std::string& window) {
   return picture;
 }
 
-// Starts an X server with one screen of the given size ("1024x768") on a display number of its
-// own (the process id picks it, from `firstNumber` on), waits until it answers, and makes it the
-// display of this process and of the games it starts: real windows, whose X and D-Bus client
-// libraries' leaks are not the game's.
-inline pid_t StartXServer(std::string& display, int firstNumber, const std::string& size) {
-  display = ":" + std::to_string(firstNumber + getpid() % 200);
-  const pid_t server = Spawn({"Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"});
+// Starts an X server with one screen of the given size ("1024x768") on a display number the
+// server picks itself, so that it never meets another X server of this machine, waits until it
+// answers, and makes it the display of this process and of the games it starts: real windows,
+// whose X and D-Bus client libraries' leaks are not the game's.
+inline pid_t StartXServer(std::string& display, const std::string& size) {
+  int numberPipe[2];
+  if (pipe2(numberPipe, O_CLOEXEC) != 0) return 0;
+  const pid_t server = fork();
+  if (server == 0) {
+    // Only the server's copy of the write end stays open across exec.
+    const int numberFd = dup(numberPipe[1]);
+    const std::string fd = std::to_string(numberFd);
+    const std::string screen = size + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(numberPipe[1]);
+  std::string number;
+  pollfd readable{numberPipe[0], POLLIN, 0};
+  char digit = 0;
+  while (poll(&readable, 1, 20000) == 1 && read(numberPipe[0], &digit, 1) == 1 && digit != '\n') number += digit;
+  close(numberPipe[0]);
+  display = ":" + number;
   for (int i = 0; i < 100 && Shell("xdpyinfo -display " + display + " >/dev/null 2>&1 && echo up") != "up\n"; ++i)
     std::this_thread::sleep_for(100ms);
   setenv("DISPLAY", display.c_str(), 1);
