@@ -36,7 +36,8 @@ Scene& SharedScene() {
   return scene;
 }
 
-// Arguments: drawn size (pixels, square), angle (256ths of a turn).
+// Arguments: drawn size (pixels, square), angle (256ths of a turn). The same draw again and
+// again, as a sprite holding its heading is drawn frame after frame.
 void BM_DrawImageRotated(benchmark::State& state) {
   Scene& scene = SharedScene();
   const TPictureCollectionItem* mies = scene.List.FindImage("mies");
@@ -46,6 +47,21 @@ void BM_DrawImageRotated(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+
+// A new heading every draw, going round all 256: more headings than a picture keeps turned
+// copies of, so every draw turns the picture afresh (a sprite that turns every frame).
+void BM_DrawImageRotatedTurning(benchmark::State& state) {
+  Scene& scene = SharedScene();
+  const TPictureCollectionItem* mies = scene.List.FindImage("mies");
+  const int size = static_cast<int>(state.range(0));
+  int angle = 0;
+  for (auto _ : state) {
+    DrawImageRotated(mies, scene.Draw.Surface(), 320, 240, size, size, 0, 0.5, 0.5, angle);
+    angle = (angle + 1) & 255;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawImageRotatedTurning)->Arg(100)->Arg(50);
 
 // The same picture turned by SDL2_gfx (no smoothing) and blitted colour-keyed onto the surface.
 void BM_RotozoomAndBlit(benchmark::State& state) {
@@ -75,6 +91,29 @@ void RotationArguments(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(BM_DrawImageRotated)->Apply(RotationArguments);
 BENCHMARK(BM_RotozoomAndBlit)->Apply(RotationArguments);
+
+// Rotozoom at a new heading every draw, for the turning draw above.
+void BM_RotozoomAndBlitTurning(benchmark::State& state) {
+  Scene& scene = SharedScene();
+  SDL_Surface* stored =
+      SDL_LoadBMP_RW(SDL_RWFromConstMem(Picture_mies, static_cast<int>(Picture_mies_size)), 1);
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_XRGB8888, 0);
+  SDL_FreeSurface(stored);
+  const double zoom = static_cast<double>(state.range(0)) / 100.0;
+  SDL_Surface* back = scene.Draw.Surface()->Handle;
+  int angle = 0;
+  for (auto _ : state) {
+    SDL_Surface* turned = rotozoomSurface(picture, -angle * 360.0 / 256, zoom, SMOOTHING_OFF);
+    SDL_SetColorKey(turned, SDL_TRUE, 0);
+    SDL_Rect place{320 - turned->w / 2, 240 - turned->h / 2, 0, 0};
+    SDL_BlitSurface(turned, nullptr, back, &place);
+    SDL_FreeSurface(turned);
+    angle = (angle + 1) & 255;
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(picture);
+}
+BENCHMARK(BM_RotozoomAndBlitTurning)->Arg(100)->Arg(50);
 
 // A menu entry at a middle highlight, as the main menu draws it every frame.
 void BM_DrawImageAdditive(benchmark::State& state) {

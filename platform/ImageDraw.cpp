@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "platform/ImageList.h"
 #include "platform/SdlPixels.h"
@@ -197,7 +198,8 @@ struct TurnMapping {
   double OriginA, OriginB;  // the centre point inside the scaled picture
   double Cos, Sin;
   double ScaleA, ScaleB;                         // pattern pixels per scaled-picture pixel
-  int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // clipped outline, right and bottom exclusive
+  int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // the outline drawn, right and bottom exclusive
+  int64_t ToDestX, ToDestY;  // added to the outline's coordinates to give the destination's
 };
 
 // a div b rounded towards minus infinity, b > 0. A floating-point quotient corrected by one in
@@ -288,24 +290,40 @@ void TurnedRow(uint8_t* to, const PixelBlock& pattern, int64_t a, int64_t b, int
   }
 }
 
+using Span = std::pair<int32_t, int32_t>;
+
+// The rows of the outline, clipped to the destination. With `spans` (a destination that holds the
+// whole outline), each row's drawn columns [first, last), counted from the outline's left, are
+// written there as well.
 template <int Bytes, bool Keyed, Walk How>
 void TurnedRows(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                int64_t stepA, int64_t stepB, uint32_t key) {
+                int64_t stepA, int64_t stepB, uint32_t key, Span* spans) {
   const int64_t limitA = int64_t{pattern.Width} << FixedShift;
   const int64_t limitB = int64_t{pattern.Height} << FixedShift;
   // Each destination pixel is sampled at its centre.
   const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
   const int64_t count = turn.BoxRight - turn.BoxLeft;
+  const int64_t destLeft = turn.BoxLeft + turn.ToDestX;
+  // Clipping only narrows a row: where each pixel samples comes from the whole outline, so a
+  // sprite half off the screen shows the same pixels as when it is all on it.
+  const int64_t clipFirst = std::max<int64_t>(0, -destLeft);
+  const int64_t clipLast = std::min<int64_t>(count, dest.Width - destLeft);
+  const int64_t firstRow = std::max(turn.BoxTop, -turn.ToDestY);
+  const int64_t lastRow = std::min(turn.BoxBottom, dest.Height - turn.ToDestY);
   InsideSteps<How != Walk::Any> insideA(stepA, limitA, count), insideB(stepB, limitB, count);
-  for (int64_t row = turn.BoxTop; row < turn.BoxBottom; ++row) {
+  for (int64_t row = firstRow; row < lastRow; ++row) {
     const double offsetY = double(row) + 0.5 - turn.Y;
     const int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
     const int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
     insideA.For(a);
     insideB.For(b);
-    const int64_t first = std::max(insideA.First, insideB.First), last = std::min(insideA.Last, insideB.Last);
+    int64_t first = std::max(insideA.First, insideB.First), last = std::min(insideA.Last, insideB.Last);
+    if (spans != nullptr)
+      spans[row - turn.BoxTop] = first < last ? Span(int32_t(first), int32_t(last)) : Span(0, 0);
+    first = std::max(first, clipFirst);
+    last = std::min(last, clipLast);
     if (first >= last) continue;
-    TurnedRow<Bytes, Keyed, How>(dest.Row(row) + (turn.BoxLeft + first) * Bytes, pattern,
+    TurnedRow<Bytes, Keyed, How>(dest.Row(row + turn.ToDestY) + (destLeft + first) * Bytes, pattern,
                                  a + first * stepA, b + first * stepB, stepA, stepB, last - first,
                                  key);
   }
@@ -315,54 +333,134 @@ template <int Bytes>
 struct RotatedDraw {
   template <bool Keyed>
   static void ForWalk(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                      int64_t stepA, int64_t stepB, uint32_t key) {
+                      int64_t stepA, int64_t stepB, uint32_t key, Span* spans) {
     constexpr int64_t OnePixel = int64_t{1} << FixedShift;
     if (stepB == 0 && stepA == OnePixel)
-      TurnedRows<Bytes, Keyed, Walk::Run>(dest, pattern, turn, stepA, stepB, key);
+      TurnedRows<Bytes, Keyed, Walk::Run>(dest, pattern, turn, stepA, stepB, key, spans);
     else if (stepB == 0)
-      TurnedRows<Bytes, Keyed, Walk::AlongRow>(dest, pattern, turn, stepA, stepB, key);
+      TurnedRows<Bytes, Keyed, Walk::AlongRow>(dest, pattern, turn, stepA, stepB, key, spans);
     else if (stepA == 0)
-      TurnedRows<Bytes, Keyed, Walk::DownColumn>(dest, pattern, turn, stepA, stepB, key);
+      TurnedRows<Bytes, Keyed, Walk::DownColumn>(dest, pattern, turn, stepA, stepB, key, spans);
     else
-      TurnedRows<Bytes, Keyed, Walk::Any>(dest, pattern, turn, stepA, stepB, key);
+      TurnedRows<Bytes, Keyed, Walk::Any>(dest, pattern, turn, stepA, stepB, key, spans);
   }
   static void Run(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                  bool keyed, uint32_t key) {
+                  bool keyed, uint32_t key, Span* spans) {
     const int64_t stepA = ToFixed(turn.Cos * turn.ScaleA), stepB = ToFixed(-turn.Sin * turn.ScaleB);
     if (keyed)
-      ForWalk<true>(dest, pattern, turn, stepA, stepB, key);
+      ForWalk<true>(dest, pattern, turn, stepA, stepB, key, spans);
     else
-      ForWalk<false>(dest, pattern, turn, stepA, stepB, key);
+      ForWalk<false>(dest, pattern, turn, stepA, stepB, key, spans);
   }
 };
 
-// The outline of the turned picture on the surface, clipped to it; false when nothing is left.
-bool ClipTurnedOutline(TurnMapping& turn, double width, double height, int destWidth,
-                       int destHeight) {
-  double minX = turn.X, maxX = turn.X, minY = turn.Y, maxY = turn.Y;
+// The outline of the turned picture about its centre point: the least and greatest x and y of
+// its corners. False when it has no area (or the arguments are not numbers).
+struct Outline {
+  double MinX, MaxX, MinY, MaxY;
+};
+bool TurnedOutline(const TurnMapping& turn, double width, double height, Outline& outline) {
   bool first = true;
   for (const double a : {0.0, width}) {
     for (const double b : {0.0, height}) {
       const double u = a - turn.OriginA, v = b - turn.OriginB;
       const double x = turn.X + u * turn.Cos - v * turn.Sin;
       const double y = turn.Y + u * turn.Sin + v * turn.Cos;
-      minX = first ? x : std::min(minX, x);
-      maxX = first ? x : std::max(maxX, x);
-      minY = first ? y : std::min(minY, y);
-      maxY = first ? y : std::max(maxY, y);
+      outline.MinX = first ? x : std::min(outline.MinX, x);
+      outline.MaxX = first ? x : std::max(outline.MaxX, x);
+      outline.MinY = first ? y : std::min(outline.MinY, y);
+      outline.MaxY = first ? y : std::max(outline.MaxY, y);
       first = false;
     }
   }
+  return outline.MinX < outline.MaxX && outline.MinY < outline.MaxY;
+}
+
+// The outline in whole pixels, clipped to the surface; false when nothing is left. For a draw too
+// large to have a turned copy: the outline is in surface coordinates.
+bool ClipTurnedOutline(TurnMapping& turn, double width, double height, int destWidth,
+                       int destHeight) {
+  Outline outline;
+  if (!TurnedOutline(turn, width, height, outline)) return false;
   // Clamping in floating point first keeps wild sizes and ratios out of the integer conversion.
   const auto clampTo = [](double value, int size) {
     return static_cast<int64_t>(std::clamp(value, 0.0, double(size)));
   };
-  if (!(minX < maxX) || !(minY < maxY)) return false;
-  turn.BoxLeft = clampTo(std::floor(minX), destWidth);
-  turn.BoxRight = clampTo(std::ceil(maxX), destWidth);
-  turn.BoxTop = clampTo(std::floor(minY), destHeight);
-  turn.BoxBottom = clampTo(std::ceil(maxY), destHeight);
+  turn.BoxLeft = clampTo(std::floor(outline.MinX), destWidth);
+  turn.BoxRight = clampTo(std::ceil(outline.MaxX), destWidth);
+  turn.BoxTop = clampTo(std::floor(outline.MinY), destHeight);
+  turn.BoxBottom = clampTo(std::ceil(outline.MaxY), destHeight);
+  turn.ToDestX = turn.ToDestY = 0;
   return turn.BoxLeft < turn.BoxRight && turn.BoxTop < turn.BoxBottom;
+}
+
+// The whole outline about a centre point on the pixel corner (0, 0), for a draw small enough to
+// have a turned copy: the same pixels wherever the point lies, drawn directly or from the copy.
+// Its placement on a destination is left to the caller. False for a larger draw, or none at all.
+bool KeepableOutline(TurnMapping& turn, double width, double height, int bytesPerPixel) {
+  turn.X = 0;
+  turn.Y = 0;
+  Outline outline;
+  if (!TurnedOutline(turn, width, height, outline)) return false;
+  const double left = std::floor(outline.MinX), top = std::floor(outline.MinY);
+  const double copyWidth = std::ceil(outline.MaxX) - left, copyHeight = std::ceil(outline.MaxY) - top;
+  if (!(copyWidth * copyHeight * bytesPerPixel <= double(TTurnedCopies::LargestCopy))) return false;
+  turn.BoxLeft = static_cast<int64_t>(left);
+  turn.BoxTop = static_cast<int64_t>(top);
+  turn.BoxRight = turn.BoxLeft + static_cast<int64_t>(copyWidth);
+  turn.BoxBottom = turn.BoxTop + static_cast<int64_t>(copyHeight);
+  return true;
+}
+
+// Turns the pattern into a copy of its own, over the keepable outline.
+TTurnedCopy MakeTurnedCopy(TurnMapping turn, const PixelBlock& pattern, int bytesPerPixel) {
+  TTurnedCopy copy;
+  copy.Left = static_cast<int>(turn.BoxLeft);
+  copy.Top = static_cast<int>(turn.BoxTop);
+  copy.Width = static_cast<int>(turn.BoxRight - turn.BoxLeft);
+  copy.Height = static_cast<int>(turn.BoxBottom - turn.BoxTop);
+  copy.BytesPerPixel = bytesPerPixel;
+  // Left as it comes: only the spans are ever read, and they are all written.
+  copy.Pixels.reset(new uint8_t[static_cast<std::size_t>(copy.Width) * copy.Height * bytesPerPixel]);
+  copy.Spans.assign(static_cast<std::size_t>(copy.Height), Span(0, 0));
+  turn.ToDestX = -turn.BoxLeft;
+  turn.ToDestY = -turn.BoxTop;
+  // Copied whole, key pixels too: the key is left out when the copy is drawn.
+  const PixelBlock into{copy.Pixels.get(), copy.Width * bytesPerPixel, copy.Width, copy.Height};
+  ForPixelSize<RotatedDraw>(bytesPerPixel, into, pattern, turn, false, 0u, copy.Spans.data());
+  return copy;
+}
+
+// Draws a turned copy with its centre point at (x, y), clipped to the surface.
+template <int Bytes>
+struct CopyDraw {
+  static void Run(const PixelBlock& dest, const TTurnedCopy& copy, int x, int y, bool keyed,
+                  uint32_t key) {
+    const int64_t left = int64_t{x} + copy.Left, top = int64_t{y} + copy.Top;
+    const int64_t firstRow = std::max<int64_t>(0, -top);
+    const int64_t lastRow = std::min<int64_t>(copy.Height, dest.Height - top);
+    for (int64_t row = firstRow; row < lastRow; ++row) {
+      const Span span = copy.Spans[static_cast<std::size_t>(row)];
+      const int64_t first = std::max<int64_t>(span.first, -left);
+      const int64_t last = std::min<int64_t>(span.second, dest.Width - left);
+      if (first >= last) continue;
+      const uint8_t* from = copy.Pixels.get() + (row * copy.Width + first) * Bytes;
+      uint8_t* to = dest.Row(top + row) + (left + first) * Bytes;
+      const int64_t count = last - first;
+      if (!keyed) {
+        std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
+        continue;
+      }
+      for (int64_t t = 0; t < count; ++t)
+        Put<Bytes, true>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+    }
+  }
+};
+
+uint64_t BitsOf(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 }  // namespace
@@ -407,18 +505,36 @@ void TPictureCollectionItem::DrawRotate(TDirectDrawSurface* dest, int x, int y, 
   // Angles are 256ths of a turn, clockwise on screen; any integer wraps into 0..255.
   const int step = angle & 255;
   TurnMapping turn{};
-  turn.X = x;
-  turn.Y = y;
   turn.OriginA = centerX * width;
   turn.OriginB = centerY * height;
   turn.Cos = CosTable[step];
   turn.Sin = CosTable[(step + 192) & 255];
   turn.ScaleA = double(area.Width) / width;
   turn.ScaleB = double(area.Height) / height;
+  const int bytesPerPixel = dest->Handle->format->BytesPerPixel;
+  const PixelBlock pattern = PartOf(Drawable, area.Left, area.Top, area.Width, area.Height);
+  const PixelBlock surface = WholeSurface(dest->Handle);
+  if (KeepableOutline(turn, width, height, bytesPerPixel)) {
+    const TTurnKey key{area.Left, area.Top, area.Width, area.Height, width, height, step,
+                       BitsOf(centerX), BitsOf(centerY)};
+    const TTurnedCopy* copy = Turned.Find(key);
+    if (copy == nullptr && Turned.DrawnBefore(key))
+      copy = &Turned.Keep(key, MakeTurnedCopy(turn, pattern, bytesPerPixel));
+    LockedSurface lock(dest->Handle);
+    if (!lock.Ok()) return;
+    if (copy != nullptr) {
+      ForPixelSize<CopyDraw>(bytesPerPixel, surface, *copy, x, y, Transparent, DrawableKey);
+    } else {
+      turn.ToDestX = x;
+      turn.ToDestY = y;
+      ForPixelSize<RotatedDraw>(bytesPerPixel, surface, pattern, turn, Transparent, DrawableKey, nullptr);
+    }
+    return;
+  }
+  turn.X = x;
+  turn.Y = y;
   if (!ClipTurnedOutline(turn, width, height, dest->Handle->w, dest->Handle->h)) return;
   LockedSurface lock(dest->Handle);
   if (!lock.Ok()) return;
-  ForPixelSize<RotatedDraw>(dest->Handle->format->BytesPerPixel, WholeSurface(dest->Handle),
-                            PartOf(Drawable, area.Left, area.Top, area.Width, area.Height), turn,
-                            Transparent, DrawableKey);
+  ForPixelSize<RotatedDraw>(bytesPerPixel, surface, pattern, turn, Transparent, DrawableKey, nullptr);
 }

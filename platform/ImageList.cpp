@@ -75,6 +75,7 @@ void TPictureCollectionItem::Restore(SDL_Surface* target) {
 }
 
 void TPictureCollectionItem::Release() {
+  Turned.Clear();
   SDL_FreeSurface(Drawable);
   Drawable = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Surface.h"
+#include "platform/TurnedCopies.h"
 
 class TDXDraw;
 struct SDL_Surface;
@@ -59,6 +60,7 @@ class TPictureCollectionItem {
   SDL_Surface* Picture;             // as stored, 24 bits or 8 bits with a palette
   SDL_Surface* Drawable = nullptr;  // converted to the back surface's format
   uint32_t DrawableKey = 0;         // the colour key converted the same way
+  mutable TTurnedCopies Turned;     // turned copies made from the drawable copy
 
   struct PatternArea {
     int Left, Top, Width, Height;

@@ -307,6 +307,30 @@ TEST(Draws, RestoringAgainRebuildsTheCopiesForTheNewDepth) {
   EXPECT_EQ(display.At(10, 10), (TColor{0, 255, 0}));
 }
 
+TEST(Draws, TurnedCopiesGoWithTheDepthTheyWereMadeFor) {
+  const auto drawShot = [](Display& display) {
+    DrawImageRotated(display.Find("ammo2"), display.Back(), 100, 100, 3, 15, 0, 0.5, 0.5, 64);
+  };
+  Display fresh;
+  fresh.Open(16);
+  drawShot(fresh);
+  const std::vector<TColor> expected = fresh.Snapshot();
+
+  Display display;
+  display.Open(32);
+  // The second draw makes the turned copy, the third is drawn from it.
+  for (int draw = 0; draw < 3; ++draw) drawShot(display);
+  display.Draw.Options.Include(doFullScreen);
+  display.Draw.Display.SetBitCount(16);
+  display.Draw.InitializeDisplay();
+  ASSERT_EQ(display.Back()->BitCount(), 16);
+  for (int draw = 0; draw < 3; ++draw) {
+    display.Paint(clBlack);
+    drawShot(display);
+    EXPECT_EQ(display.Snapshot(), expected) << "draw " << draw;
+  }
+}
+
 // --- Plain draw --------------------------------------------------------------------------------
 
 TEST(DrawImage, DrawsUnscaledAtTheCornerClippedToTheSurface) {
@@ -636,7 +660,8 @@ TEST(DrawImageRotated, DrawsExactlyThePixelsWhoseCentresMapInsideThePicture) {
     int X, Y, Width, Height;
     double RatioX, RatioY;
   } draws[] = {{320, 240, 40, 30, 0.5, 0.5},  {321, 239, 23, 57, 0.5, 0.5}, {200, 200, 120, 90, 0.5, 0.5},
-               {5, 470, 80, 80, 0.5, 0.5},    {635, 3, 61, 33, 0.5, 0.5},   {300, 250, 40, 30, 0.2, 0.9}};
+               {5, 470, 80, 80, 0.5, 0.5},    {635, 3, 61, 33, 0.5, 0.5},   {300, 250, 40, 30, 0.2, 0.9},
+               {320, 240, 300, 220, 0.5, 0.5}};  // too large to keep a turned copy of
   constexpr double Hair = 0.01;  // pattern pixels
   const auto clearOfEdges = [](double position) {
     const double fraction = position - std::floor(position);
@@ -644,27 +669,78 @@ TEST(DrawImageRotated, DrawsExactlyThePixelsWhoseCentresMapInsideThePicture) {
   };
   for (const auto& draw : draws) {
     for (int angle = 0; angle < 256; angle += 11) {
-      SCOPED_TRACE(std::to_string(draw.Width) + "x" + std::to_string(draw.Height) + " at " +
-                   std::to_string(draw.X) + "," + std::to_string(draw.Y) + " angle " + std::to_string(angle));
-      display.Paint(paper);
-      DrawImageRotated(&grid, display.Back(), draw.X, draw.Y, draw.Width, draw.Height, 0, draw.RatioX,
-                       draw.RatioY, angle);
-      const double theta = angle * 2 * std::numbers::pi / 256;
-      const double cosine = std::cos(theta), sine = std::sin(theta);
-      const double scaleA = double(pictureWidth) / draw.Width, scaleB = double(pictureHeight) / draw.Height;
-      int drawn = 0;
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-          const double u = x + 0.5 - draw.X, v = y + 0.5 - draw.Y;
-          const double a = (u * cosine + v * sine + draw.RatioX * draw.Width) * scaleA;
-          const double b = (v * cosine - u * sine + draw.RatioY * draw.Height) * scaleB;
-          if (!clearOfEdges(a) || !clearOfEdges(b)) continue;
-          const bool inside = a > 0 && b > 0 && a < pictureWidth && b < pictureHeight;
-          const TColor expected = inside ? colourAt(int(a), int(b)) : paper;
-          ASSERT_EQ(display.At(x, y), expected) << x << "," << y << " maps to " << a << "," << b;
-          drawn += inside;
-        }
-      EXPECT_GT(drawn, 0);
+      // The first draw turns the picture straight onto the surface, the second from a turned copy.
+      for (const char* way : {"directly", "from its copy"}) {
+        SCOPED_TRACE(std::to_string(draw.Width) + "x" + std::to_string(draw.Height) + " at " +
+                     std::to_string(draw.X) + "," + std::to_string(draw.Y) + " angle " + std::to_string(angle) +
+                     ", drawn " + way);
+        display.Paint(paper);
+        DrawImageRotated(&grid, display.Back(), draw.X, draw.Y, draw.Width, draw.Height, 0, draw.RatioX,
+                         draw.RatioY, angle);
+        const double theta = angle * 2 * std::numbers::pi / 256;
+        const double cosine = std::cos(theta), sine = std::sin(theta);
+        const double scaleA = double(pictureWidth) / draw.Width, scaleB = double(pictureHeight) / draw.Height;
+        int drawn = 0;
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x) {
+            const double u = x + 0.5 - draw.X, v = y + 0.5 - draw.Y;
+            const double a = (u * cosine + v * sine + draw.RatioX * draw.Width) * scaleA;
+            const double b = (v * cosine - u * sine + draw.RatioY * draw.Height) * scaleB;
+            if (!clearOfEdges(a) || !clearOfEdges(b)) continue;
+            const bool inside = a > 0 && b > 0 && a < pictureWidth && b < pictureHeight;
+            const TColor expected = inside ? colourAt(int(a), int(b)) : paper;
+            ASSERT_EQ(display.At(x, y), expected) << x << "," << y << " maps to " << a << "," << b;
+            drawn += inside;
+          }
+        EXPECT_GT(drawn, 0);
+      }
+    }
+  }
+}
+
+// A sprite's pixels depend on its size and heading only: not on whether it is drawn straight or
+// from a turned copy, nor on where it stands, even half off the screen. A replay and a network
+// peer, whose draws come in another order, show the same picture.
+TEST(DrawImageRotated, TheSameSpriteShowsTheSamePixelsHoweverAndWhereverItIsDrawn) {
+  Display display;
+  display.Open(32);
+  // Every pixel its own colour; the keyed picture has holes of its key colour in a pattern.
+  const TColor key{5, 5, 5};
+  const auto colourAt = [&](int a, int b) {
+    return (a + 2 * b) % 5 == 0 ? key : TColor{static_cast<uint8_t>(a * 6), static_cast<uint8_t>(b * 8), 77};
+  };
+  TPictureCollectionItem& grid = display.AddPicture("grid", 40, 30, colourAt, false, clBlack);
+  TPictureCollectionItem& holes = display.AddPicture("holes", 40, 30, colourAt, true, key);
+  const TColor paper{1, 2, 3};
+  // The pixels around a centre point, paper where the surface ends.
+  const auto around = [&](int x, int y) {
+    std::vector<TColor> pixels;
+    for (int dy = -40; dy < 40; ++dy)
+      for (int dx = -40; dx < 40; ++dx) {
+        const bool onSurface = x + dx >= 0 && y + dy >= 0 && x + dx < 640 && y + dy < 480;
+        pixels.push_back(onSurface ? display.At(x + dx, y + dy) : paper);
+      }
+    return pixels;
+  };
+  const auto clippedLike = [](std::vector<TColor> whole, const std::vector<TColor>& clipped, TColor fill) {
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      if (clipped[i] == fill) whole[i] = fill;
+    return whole;
+  };
+  for (TPictureCollectionItem* picture : {&grid, &holes}) {
+    for (int angle = 0; angle < 256; angle += 3) {
+      SCOPED_TRACE(picture->Name + " at angle " + std::to_string(angle));
+      std::vector<TColor> first;
+      // The first draw is made straight onto the surface, the next two from the turned copy.
+      for (const auto& [x, y] : {std::pair{320, 240}, std::pair{321, 200}, std::pair{10, 470}}) {
+        display.Paint(paper);
+        DrawImageRotated(picture, display.Back(), x, y, 45, 35, 0, 0.5, 0.5, angle);
+        const std::vector<TColor> pixels = around(x, y);
+        if (first.empty())
+          first = pixels;
+        else
+          ASSERT_EQ(pixels, clippedLike(first, pixels, paper)) << "drawn at " << x << "," << y;
+      }
     }
   }
 }

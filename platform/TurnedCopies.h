@@ -1,0 +1,73 @@
+// Turned and scaled copies of a picture's patterns, kept so that a sprite drawn again at the same
+// size and heading is copied instead of turned again: most sprites hold their heading for many
+// frames, and a shot keeps its heading for life. A copy is made on a draw's second time, so a
+// sprite that turns every frame is drawn directly and pays nothing for copies it never reuses.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// What a turned copy depends on. The place it is drawn at is not part of it: the centre point
+// lies on whole pixels, so moving it only moves the copy.
+struct TTurnKey {
+  int AreaLeft, AreaTop, AreaWidth, AreaHeight;  // the pattern's area of the drawable copy
+  int Width, Height;                             // the drawn size
+  int Angle;                                     // 256ths of a turn, 0..255
+  uint64_t CenterXBits, CenterYBits;             // the centre ratios, compared bit for bit
+  bool operator==(const TTurnKey&) const = default;
+};
+
+struct TTurnKeyHash {
+  std::size_t operator()(const TTurnKey& key) const;
+};
+
+// A turned picture in the drawable copy's pixel format.
+struct TTurnedCopy {
+  int Left = 0, Top = 0;  // its corner relative to the centre point, in surface pixels
+  int Width = 0, Height = 0;
+  int BytesPerPixel = 0;
+  std::unique_ptr<uint8_t[]> Pixels;  // rows of Width pixels, filled only where Spans say
+  // Per row, the columns [first, last) where the picture lies; the rest is never drawn, and
+  // within them only colour-key pixels are left out (for a keyed picture).
+  std::vector<std::pair<int32_t, int32_t>> Spans;
+  std::size_t Bytes() const {
+    return static_cast<std::size_t>(Width) * Height * BytesPerPixel + Spans.size() * sizeof(Spans[0]);
+  }
+};
+
+class TTurnedCopies {
+ public:
+  // Bytes of copies kept for one picture: a ship at 50 x 50 in 32 bits turns into about 20 KB,
+  // so some fifty headings of it, or every heading of a shot.
+  static constexpr std::size_t Budget = std::size_t{1} << 20;
+  // A larger copy is not kept: drawing it directly costs no more than filling it once.
+  static constexpr std::size_t LargestCopy = std::size_t{128} << 10;
+
+  // Draws without a copy that are remembered, to know a draw's second time.
+  static constexpr std::size_t NotedDraws = 256;
+
+  // The copy for the key, marked as just used; nullptr when none is kept.
+  const TTurnedCopy* Find(const TTurnKey& key);
+  // Whether a draw with this key was made lately without a copy; notes it when not.
+  bool DrawnBefore(const TTurnKey& key);
+  // Keeps a copy (at most LargestCopy bytes), dropping the least recently used ones beyond the
+  // budget.
+  const TTurnedCopy& Keep(const TTurnKey& key, TTurnedCopy copy);
+  // Drops every copy; the drawable copy they were made from is gone or rebuilt.
+  void Clear();
+  std::size_t BytesKept() const { return Kept; }
+
+ private:
+  using Entry = std::pair<TTurnKey, TTurnedCopy>;
+  std::list<Entry> ByUse;  // the most recently used first
+  std::unordered_map<TTurnKey, std::list<Entry>::iterator, TTurnKeyHash> Index;
+  std::size_t Kept = 0;
+  // The noted draws in the order noted, overwritten round and round; Noted maps a key to its slot.
+  std::vector<TTurnKey> NoteSlots;
+  std::size_t NextSlot = 0;
+  std::unordered_map<TTurnKey, std::size_t, TTurnKeyHash> Noted;
+};
