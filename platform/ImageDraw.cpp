@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <utility>
@@ -202,53 +203,56 @@ struct TurnMapping {
   int64_t ToDestX, ToDestY;  // added to the outline's coordinates to give the destination's
 };
 
-// a div b rounded towards minus infinity, b > 0. A floating-point quotient corrected by one in
-// integers: much cheaper than a 64-bit integer division, four of which every row needs. Exact
-// while |a| < 2^53 (positions here stay below 2^51), and q b stays near a, so nothing overflows.
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = static_cast<int64_t>(double(a) / double(b));
-  if (q * b > a) --q;
-  if ((q + 1) * b <= a) ++q;
-  return q;
-}
-
-// Narrows the steps [first, last) of a row to those where start + step * t lies in [0, limit):
-// the pixels whose source falls inside the pattern, found once per row instead of tested per
-// pixel. Exact in integers, so the same pixels are drawn as by testing each one.
-void KeepInside(int64_t start, int64_t step, int64_t limit, int64_t& first, int64_t& last) {
-  if (step == 0) {
-    if (start < 0 || start >= limit) last = first;
-    return;
+// a div b rounded towards minus infinity, for one b > 0 used on every row. The quotient comes
+// from the floating-point reciprocal and is corrected in integers: far cheaper than a division,
+// four of which every row needs. For |a| < 2^53 (positions here stay below 2^51) the estimate is
+// off by at most two, and q b stays near a, so nothing overflows.
+class FloorDivider {
+ public:
+  explicit FloorDivider(int64_t divisor) : Divisor(divisor), Inverse(1.0 / double(divisor)) {}
+  int64_t Of(int64_t a) const {
+    int64_t q = static_cast<int64_t>(double(a) * Inverse);
+    while (q * Divisor > a) --q;
+    while ((q + 1) * Divisor <= a) ++q;
+    return q;
   }
-  if (step > 0) {
-    first = std::max(first, -FloorDiv(start, step));  // the least t with start + step t >= 0
-    last = std::min(last, FloorDiv(limit - 1 - start, step) + 1);
-  } else {
-    first = std::max(first, FloorDiv(start - limit, -step) + 1);
-    last = std::min(last, FloorDiv(start, -step) + 1);
-  }
-}
 
-// KeepInside for one coordinate over whole rows. Remembered in upright and quarter-turned draws,
-// where one of the two coordinates starts the same on every row, so its two divisions are made
-// once per draw instead of once per row; turned draws at any other angle never repeat a start.
+ private:
+  int64_t Divisor;
+  double Inverse;
+};
+
+// The steps [First, Last) of a row, t in [0, count), where start + step t lies in [0, limit): the
+// pixels whose source falls inside the pattern, found once per row instead of tested per pixel.
+// Exact in integers, so the same pixels are drawn as by testing each one. Remembered in upright
+// and quarter-turned draws, where one of the two coordinates starts the same on every row, so its
+// work is done once per draw; turned draws at any other angle never repeat a start.
 template <bool Remember>
 class InsideSteps {
  public:
-  InsideSteps(int64_t step, int64_t limit, int64_t count) : Step(step), Limit(limit), Count(count) {}
-  // The steps [First, Last) of a row starting at `start` whose position stays inside.
+  InsideSteps(int64_t step, int64_t limit, int64_t count)
+      : Step(step), Limit(limit), Count(count), ByStep(step == 0 ? 1 : std::abs(step)) {}
   void For(int64_t start) {
     if (Remember && Known && start == Start) return;
     Known = true;
     Start = start;
     First = 0;
     Last = Count;
-    KeepInside(start, Step, Limit, First, Last);
+    if (Step == 0) {
+      if (start < 0 || start >= Limit) Last = First;
+    } else if (Step > 0) {
+      First = std::max(First, -ByStep.Of(start));  // the least t with start + step t >= 0
+      Last = std::min(Last, ByStep.Of(Limit - 1 - start) + 1);
+    } else {
+      First = std::max(First, ByStep.Of(start - Limit) + 1);
+      Last = std::min(Last, ByStep.Of(start) + 1);
+    }
   }
   int64_t First = 0, Last = 0;
 
  private:
   int64_t Step, Limit, Count, Start = 0;
+  FloorDivider ByStep;
   bool Known = false;
 };
 
