@@ -271,8 +271,10 @@ void Put(uint8_t* to, uint32_t value, uint32_t key) {
 }
 
 // One destination row of count pixels from the source position (a, b), in 65536ths of a pixel.
+// The pattern comes by value: a byte store may alias anything, so through a reference its
+// pointer and pitch would be read again for every pixel.
 template <int Bytes, bool Keyed, Walk How>
-void TurnedRow(uint8_t* to, const PixelBlock& pattern, int64_t a, int64_t b, int64_t stepA,
+void TurnedRow(uint8_t* to, const PixelBlock pattern, int64_t a, int64_t b, int64_t stepA,
                int64_t stepB, int64_t count, uint32_t key) {
   if constexpr (How == Walk::Run) {
     const uint8_t* from = pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes;
