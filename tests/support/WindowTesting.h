@@ -98,16 +98,17 @@ inline Picture ShotOf(const std::string& display, const std::string& window) {
 inline pid_t StartXServer(std::string& display, const std::string& size) {
   int numberPipe[2];
   if (pipe2(numberPipe, O_CLOEXEC) != 0) return 0;
+  // The write end the server inherits: a copy without close-on-exec, made and named before the
+  // fork, as the child of a threaded process should only exec.
+  const int numberFd = fcntl(numberPipe[1], F_DUPFD, 0);
+  const std::string fd = std::to_string(numberFd), screen = size + "x24";
   const pid_t server = fork();
   if (server == 0) {
-    // Only the server's copy of the write end stays open across exec.
-    const int numberFd = dup(numberPipe[1]);
-    const std::string fd = std::to_string(numberFd);
-    const std::string screen = size + "x24";
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(numberFd);
   close(numberPipe[1]);
   std::string number;
   pollfd readable{numberPipe[0], POLLIN, 0};
