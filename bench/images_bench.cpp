@@ -63,23 +63,31 @@ void BM_DrawImageRotatedTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawImageRotatedTurning)->Arg(100)->Arg(50);
 
-// The same picture turned by SDL2_gfx (no smoothing) and blitted colour-keyed onto the surface.
-void BM_RotozoomAndBlit(benchmark::State& state) {
-  Scene& scene = SharedScene();
+// "mies" as SDL2_gfx wants it, converted once: rotozoom works on 32-bit pictures; black stays 0
+// so it can be the key.
+SDL_Surface* RotozoomPicture() {
   SDL_Surface* stored =
       SDL_LoadBMP_RW(SDL_RWFromConstMem(Picture_mies, static_cast<int>(Picture_mies_size)), 1);
-  // Converted once: rotozoom works on 32-bit pictures; black stays 0 so it can be the key.
   SDL_Surface* picture = SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_XRGB8888, 0);
   SDL_FreeSurface(stored);
+  return picture;
+}
+
+// The picture turned by SDL2_gfx (no smoothing) and blitted colour-keyed, centred on (320, 240).
+void RotozoomAndBlit(SDL_Surface* picture, SDL_Surface* back, int angle, double zoom) {
+  SDL_Surface* turned = rotozoomSurface(picture, -angle * 360.0 / 256, zoom, SMOOTHING_OFF);
+  SDL_SetColorKey(turned, SDL_TRUE, 0);
+  SDL_Rect place{320 - turned->w / 2, 240 - turned->h / 2, 0, 0};
+  SDL_BlitSurface(turned, nullptr, back, &place);
+  SDL_FreeSurface(turned);
+}
+
+void BM_RotozoomAndBlit(benchmark::State& state) {
+  Scene& scene = SharedScene();
+  SDL_Surface* picture = RotozoomPicture();
   const int size = static_cast<int>(state.range(0)), angle = static_cast<int>(state.range(1));
-  const double degrees = -angle * 360.0 / 256, zoom = size / 100.0;
-  SDL_Surface* back = scene.Draw.Surface()->Handle;
   for (auto _ : state) {
-    SDL_Surface* turned = rotozoomSurface(picture, degrees, zoom, SMOOTHING_OFF);
-    SDL_SetColorKey(turned, SDL_TRUE, 0);
-    SDL_Rect place{320 - turned->w / 2, 240 - turned->h / 2, 0, 0};
-    SDL_BlitSurface(turned, nullptr, back, &place);
-    SDL_FreeSurface(turned);
+    RotozoomAndBlit(picture, scene.Draw.Surface()->Handle, angle, size / 100.0);
     benchmark::ClobberMemory();
   }
   SDL_FreeSurface(picture);
@@ -95,19 +103,11 @@ BENCHMARK(BM_RotozoomAndBlit)->Apply(RotationArguments);
 // Rotozoom at a new heading every draw, for the turning draw above.
 void BM_RotozoomAndBlitTurning(benchmark::State& state) {
   Scene& scene = SharedScene();
-  SDL_Surface* stored =
-      SDL_LoadBMP_RW(SDL_RWFromConstMem(Picture_mies, static_cast<int>(Picture_mies_size)), 1);
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_XRGB8888, 0);
-  SDL_FreeSurface(stored);
-  const double zoom = static_cast<double>(state.range(0)) / 100.0;
-  SDL_Surface* back = scene.Draw.Surface()->Handle;
+  SDL_Surface* picture = RotozoomPicture();
+  const int size = static_cast<int>(state.range(0));
   int angle = 0;
   for (auto _ : state) {
-    SDL_Surface* turned = rotozoomSurface(picture, -angle * 360.0 / 256, zoom, SMOOTHING_OFF);
-    SDL_SetColorKey(turned, SDL_TRUE, 0);
-    SDL_Rect place{320 - turned->w / 2, 240 - turned->h / 2, 0, 0};
-    SDL_BlitSurface(turned, nullptr, back, &place);
-    SDL_FreeSurface(turned);
+    RotozoomAndBlit(picture, scene.Draw.Surface()->Handle, angle, size / 100.0);
     angle = (angle + 1) & 255;
     benchmark::ClobberMemory();
   }
