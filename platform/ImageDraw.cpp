@@ -524,8 +524,12 @@ void TPictureCollectionItem::DrawRotate(TDirectDrawSurface* dest, int x, int y, 
     const TTurnKey key{area.Left, area.Top, area.Width, area.Height, width, height, step,
                        BitsOf(centerX), BitsOf(centerY)};
     const TTurnedCopy* copy = Turned.Find(key);
-    if (copy == nullptr && Turned.DrawnBefore(key))
-      copy = &Turned.Keep(key, MakeTurnedCopy(turn, pattern, bytesPerPixel));
+    if (copy == nullptr) {
+      const std::size_t copyBytes = TTurnedCopy::BytesFor(
+          int(turn.BoxRight - turn.BoxLeft), int(turn.BoxBottom - turn.BoxTop), bytesPerPixel);
+      if (Turned.ShouldCopy(key, copyBytes))
+        copy = &Turned.Keep(key, MakeTurnedCopy(turn, pattern, bytesPerPixel));
+    }
     LockedSurface lock(dest->Handle);
     if (!lock.Ok()) return;
     if (copy != nullptr) {

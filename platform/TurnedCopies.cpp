@@ -20,43 +20,64 @@ std::size_t TTurnKeyHash::operator()(const TTurnKey& key) const {
 }
 
 const TTurnedCopy* TTurnedCopies::Find(const TTurnKey& key) {
+  ++Clock;
   const auto found = Index.find(key);
   if (found == Index.end()) return nullptr;
   ByUse.splice(ByUse.begin(), ByUse, found->second);
-  return &found->second->second;
+  found->second->LastUse = Clock;
+  return &found->second->Copy;
 }
 
-bool TTurnedCopies::DrawnBefore(const TTurnKey& key) {
-  if (Noted.erase(key) == 1) return true;
+bool TTurnedCopies::ShouldCopy(const TTurnKey& key, std::size_t bytes) {
+  const auto note = Noted.find(key);
+  if (note == Noted.end()) {
+    AddNote(key);
+    return false;
+  }
+  // Room comes from the least recently used end. Were a copy there used since the note, the
+  // copies in use would not all fit: this one would only push out another, to be pushed out in
+  // turn before it is used again.
+  std::size_t room = Budget > Kept ? Budget - Kept : 0;
+  for (auto entry = ByUse.rbegin(); room < bytes && entry != ByUse.rend(); ++entry) {
+    if (entry->LastUse > note->second.At) {
+      note->second.At = Clock;
+      return false;
+    }
+    room += entry->Copy.Bytes();
+  }
+  Noted.erase(note);
+  return true;
+}
+
+void TTurnedCopies::AddNote(const TTurnKey& key) {
   if (NoteSlots.size() < NotedDraws) {
     NoteSlots.push_back(key);
   } else {
     // The oldest note gives way, unless it was taken back or noted again since.
     const auto oldest = Noted.find(NoteSlots[NextSlot]);
-    if (oldest != Noted.end() && oldest->second == NextSlot) Noted.erase(oldest);
+    if (oldest != Noted.end() && oldest->second.Slot == NextSlot) Noted.erase(oldest);
     NoteSlots[NextSlot] = key;
   }
-  Noted[key] = NextSlot;
+  Noted[key] = Note{NextSlot, Clock};
   NextSlot = (NextSlot + 1) % NotedDraws;
-  return false;
 }
 
 const TTurnedCopy& TTurnedCopies::Keep(const TTurnKey& key, TTurnedCopy copy) {
   if (const auto found = Index.find(key); found != Index.end()) {
-    Kept -= found->second->second.Bytes();
+    Kept -= found->second->Copy.Bytes();
     ByUse.erase(found->second);
     Index.erase(found);
   }
   Kept += copy.Bytes();
-  ByUse.emplace_front(key, std::move(copy));
+  ByUse.push_front(Entry{key, std::move(copy), Clock});
   Index.emplace(key, ByUse.begin());
   // The copy just kept stays even alone over the budget: it is drawn right away.
   while (Kept > Budget && ByUse.size() > 1) {
-    Kept -= ByUse.back().second.Bytes();
-    Index.erase(ByUse.back().first);
+    Kept -= ByUse.back().Copy.Bytes();
+    Index.erase(ByUse.back().Key);
     ByUse.pop_back();
   }
-  return ByUse.front().second;
+  return ByUse.front().Copy;
 }
 
 void TTurnedCopies::Clear() {

@@ -1,7 +1,9 @@
 // Turned and scaled copies of a picture's patterns, kept so that a sprite drawn again at the same
 // size and heading is copied instead of turned again: most sprites hold their heading for many
-// frames, and a shot keeps its heading for life. A copy is made on a draw's second time, so a
-// sprite that turns every frame is drawn directly and pays nothing for copies it never reuses.
+// frames, and a shot keeps its heading for life. A copy is made on a draw's second time, and only
+// when it would push out no copy used since the first: a sprite that turns every frame, or goes
+// round through more headings than fit, is drawn directly instead of making copies that are
+// pushed out unused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +36,10 @@ struct TTurnedCopy {
   // Per row, the columns [first, last) where the picture lies; the rest is never drawn, and
   // within them only colour-key pixels are left out (for a keyed picture).
   std::vector<std::pair<int32_t, int32_t>> Spans;
-  std::size_t Bytes() const {
-    return static_cast<std::size_t>(Width) * Height * BytesPerPixel + Spans.size() * sizeof(Spans[0]);
+  std::size_t Bytes() const { return BytesFor(Width, Height, BytesPerPixel); }
+  static std::size_t BytesFor(int width, int height, int bytesPerPixel) {
+    return static_cast<std::size_t>(width) * height * bytesPerPixel +
+           static_cast<std::size_t>(height) * sizeof(std::pair<int32_t, int32_t>);
   }
 };
 
@@ -50,10 +54,11 @@ class TTurnedCopies {
   // Draws without a copy that are remembered, to know a draw's second time.
   static constexpr std::size_t NotedDraws = 256;
 
-  // The copy for the key, marked as just used; nullptr when none is kept.
+  // The copy for the key, marked as just used; nullptr when none is kept. Called once a draw.
   const TTurnedCopy* Find(const TTurnKey& key);
-  // Whether a draw with this key was made lately without a copy; notes it when not.
-  bool DrawnBefore(const TTurnKey& key);
+  // Whether to make the copy, of `bytes`, for a draw that has none: the draw was noted lately,
+  // and making room would push out no copy used since. Notes the draw when it is not copied.
+  bool ShouldCopy(const TTurnKey& key, std::size_t bytes);
   // Keeps a copy (at most LargestCopy bytes), dropping the least recently used ones beyond the
   // budget.
   const TTurnedCopy& Keep(const TTurnKey& key, TTurnedCopy copy);
@@ -62,12 +67,23 @@ class TTurnedCopies {
   std::size_t BytesKept() const { return Kept; }
 
  private:
-  using Entry = std::pair<TTurnKey, TTurnedCopy>;
+  struct Entry {
+    TTurnKey Key;
+    TTurnedCopy Copy;
+    uint64_t LastUse;  // on Clock
+  };
+  struct Note {
+    std::size_t Slot;
+    uint64_t At;  // on Clock
+  };
+  void AddNote(const TTurnKey& key);
+
+  uint64_t Clock = 0;      // counts draws
   std::list<Entry> ByUse;  // the most recently used first
   std::unordered_map<TTurnKey, std::list<Entry>::iterator, TTurnKeyHash> Index;
   std::size_t Kept = 0;
-  // The noted draws in the order noted, overwritten round and round; Noted maps a key to its slot.
+  // The noted draws in the order noted, overwritten round and round.
   std::vector<TTurnKey> NoteSlots;
   std::size_t NextSlot = 0;
-  std::unordered_map<TTurnKey, std::size_t, TTurnKeyHash> Noted;
+  std::unordered_map<TTurnKey, Note, TTurnKeyHash> Noted;
 };
