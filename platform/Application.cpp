@@ -80,6 +80,15 @@ void RouteEvent(TApplication& application, const SDL_Event& event, TDXForm& form
   }
 }
 
+// SDL falls back to a windowless driver when no display answers, and the game would then play
+// where nobody can see or stop it. Those drivers are for the tests and tools that ask for them.
+bool WindowlessAndUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
+}
+
 }  // namespace
 
 std::string ErrorBoxText(const std::string& message) {
@@ -95,6 +104,10 @@ void TApplication::Initialize() {
   // otherwise put an accelerated renderer behind that framebuffer and load GL for nothing.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("SDL cannot start: ") + SDL_GetError());
+  if (WindowlessAndUnasked()) {
+    SDL_Quit();
+    throw Exception("There is no display to open the game's window on (is DISPLAY set?)");
+  }
   // Pads are an addition: without them the game plays on the keyboard as ever. Mappings in
   // SDL_GAMECONTROLLERCONFIG join SDL's own as the subsystem starts.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -1,9 +1,9 @@
 // Turned and scaled copies of a picture's patterns, kept so that a sprite drawn again at the same
 // size and heading is copied instead of turned again: most sprites hold their heading for many
 // frames, and a shot keeps its heading for life. A copy is made on a draw's second time, and only
-// when it would push out no copy used since the first: a sprite that turns every frame, or goes
-// round through more headings than fit, is drawn directly instead of making copies that are
-// pushed out unused.
+// when it would push out no copy used since the first: a sprite going round through more headings
+// than fit turns the ones that do not fit directly, instead of making copies that are pushed out
+// unused.
 #pragma once
 #include <cstddef>
 #include <cstdint>

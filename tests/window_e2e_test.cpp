@@ -204,6 +204,17 @@ TEST_F(WindowGame, EndsWhenItsDisplayGoesAway) {
   if (ended) Game = 0;
 }
 
+// With no display to show it, SDL would fall back to a windowless driver and the game would play
+// where nobody can see or stop it: it says so and ends instead.
+TEST(WindowlessGame, EndsSayingSoWhenNoDisplayAnswers) {
+  const std::string output =
+      Shell("env -C / -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:65432 ASAN_OPTIONS=detect_leaks=0 " +
+            std::string(VANTOR_BINARY) + " 2>&1; echo \"exit $?\"");
+  EXPECT_NE(output.find("There is no display to open the game's window on (is DISPLAY set?)"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("exit 1\n"), std::string::npos) << output;
+}
+
 TEST_F(WindowGameSound, SilentMenuSoundsOnAMoveAndNotAfterF5) {
   std::this_thread::sleep_for(1s);
   const std::size_t idle = Written();

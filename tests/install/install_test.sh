@@ -63,7 +63,8 @@ grep -q -- '--no-such-option' "$scratch/bad-option" && grep -q -- '--help' "$scr
   fail "an unknown option does not print its name and the usage"
 
 # A display of its own, on a number the X server picks free.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+# -noreset: a game connecting as the last other client leaves must not find the server starting over.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"

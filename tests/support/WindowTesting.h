@@ -104,8 +104,10 @@ inline pid_t StartXServer(std::string& display, const std::string& size) {
   const std::string fd = std::to_string(numberFd), screen = size + "x24";
   const pid_t server = fork();
   if (server == 0) {
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    // Without -noreset the server starts over whenever its last client leaves, as the readiness
+    // check below does, and a game connecting just then finds no display.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(numberFd);
