@@ -1,5 +1,6 @@
 // Helpers for network tests: loopback sockets, free ports, game folders and child processes.
 #pragma once
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -94,14 +95,18 @@ class TChild {
  public:
   TChild(const std::vector<std::string>& argv, const std::filesystem::path& folder, const std::string& outputName) {
     std::fflush(nullptr);  // or the child writes out what the parent has buffered
+    // Made before the fork: a child of a threaded process (the relay runs a thread) should only
+    // make system calls, and the output file is opened as one.
+    const std::string output = (folder / outputName).string();
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
     Pid = ::fork();
     if (Pid == 0) {
       if (::chdir(folder.c_str()) != 0) _exit(127);
-      const std::string output = (folder / outputName).string();
-      if (!std::freopen(output.c_str(), "w", stdout)) _exit(127);
-      std::vector<char*> args;
-      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-      args.push_back(nullptr);
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) _exit(127);
+      ::close(out);
       ::execv(args[0], args.data());
       _exit(127);
     }

@@ -56,12 +56,14 @@ inline std::string Shell(const std::string& command) {
 }
 
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory = "") {
+  // Everything the child needs is made before the fork: a child of a threaded process should only
+  // change directory and exec.
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }
@@ -99,7 +101,7 @@ inline pid_t StartXServer(std::string& display, const std::string& size) {
   int numberPipe[2];
   if (pipe2(numberPipe, O_CLOEXEC) != 0) return 0;
   // The write end the server inherits: a copy without close-on-exec, made and named before the
-  // fork, as the child of a threaded process should only exec.
+  // fork, as in Spawn.
   const int numberFd = fcntl(numberPipe[1], F_DUPFD, 0);
   const std::string fd = std::to_string(numberFd), screen = size + "x24";
   const pid_t server = fork();
