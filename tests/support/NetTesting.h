@@ -106,7 +106,7 @@ class TChild {
       if (::chdir(folder.c_str()) != 0) _exit(127);
       const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) _exit(127);
-      ::close(out);
+      if (out != STDOUT_FILENO) ::close(out);
       ::execv(args[0], args.data());
       _exit(127);
     }
