@@ -1,5 +1,6 @@
 // The three draws of an image item, written straight into the destination surface's pixel memory
-// in its own format: plain, additive into a rectangle, and scaled and turned about a centre point.
+// in its own format: plain, additive into a rectangle, and scaled and turned about a centre point
+// (from the item's kept turned copies where it has one).
 #include <SDL.h>
 
 #include <algorithm>
