@@ -52,6 +52,35 @@ void ForPixelSize(int bytesPerPixel, Args&&... args) {
   }
 }
 
+template <int Bytes, bool Keyed>
+void Put(uint8_t* to, uint32_t value, uint32_t key) {
+  if constexpr (Keyed) {
+    // A select rather than a branch: key and picture pixels alternate too often to predict.
+    PixelValue<Bytes>::Write(to, value == key ? PixelValue<Bytes>::Read(to) : value);
+  } else {
+    PixelValue<Bytes>::Write(to, value);
+  }
+}
+
+// Copies a run of count pixels, leaving out the key's when keyed: a plain draw's row, a turned
+// copy's span, an upright unscaled turned draw's row.
+template <int Bytes, bool Keyed>
+void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, uint32_t key) {
+  if constexpr (Keyed) {
+    for (int64_t t = 0; t < count; ++t) Put<Bytes, true>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+  } else {
+    std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
+  }
+}
+
+template <int Bytes>
+void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, bool keyed, uint32_t key) {
+  if (keyed)
+    CopyRun<Bytes, true>(to, from, count, key);
+  else
+    CopyRun<Bytes, false>(to, from, count, key);
+}
+
 // --- Plain draw --------------------------------------------------------------------------------
 
 template <int Bytes>
@@ -63,19 +92,8 @@ struct PlainDraw {
     const int64_t right = std::min<int64_t>(dest.Width, int64_t{x} + pattern.Width);
     const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + pattern.Height);
     if (left >= right || top >= bottom) return;
-    const int64_t count = right - left;
-    for (int64_t row = top; row < bottom; ++row) {
-      const uint8_t* from = pattern.Row(row - y) + (left - x) * Bytes;
-      uint8_t* to = dest.Row(row) + left * Bytes;
-      if (!keyed) {
-        std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
-        continue;
-      }
-      for (int64_t i = 0; i < count; ++i, from += Bytes, to += Bytes) {
-        const uint32_t value = PixelValue<Bytes>::Read(from);
-        if (value != key) PixelValue<Bytes>::Write(to, value);
-      }
-    }
+    for (int64_t row = top; row < bottom; ++row)
+      CopyRun<Bytes>(dest.Row(row) + left * Bytes, pattern.Row(row - y) + (left - x) * Bytes, right - left, keyed, key);
   }
 };
 
@@ -195,13 +213,13 @@ int64_t ToFixed(double value) {
 }
 
 // The inverse mapping of the turn: from a destination pixel back to the pattern pixel drawn there.
+// Outline coordinates count from the centre point, in whole pixels.
 struct TurnMapping {
-  double X, Y;              // the centre point on the surface
   double OriginA, OriginB;  // the centre point inside the scaled picture
   double Cos, Sin;
   double ScaleA, ScaleB;                         // pattern pixels per scaled-picture pixel
   int64_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // the outline drawn, right and bottom exclusive
-  int64_t ToDestX, ToDestY;  // added to the outline's coordinates to give the destination's
+  int64_t ToDestX, ToDestY;  // the centre point on the destination
 };
 
 // a div b rounded towards minus infinity, for one b > 0 used on every row. The quotient comes
@@ -261,16 +279,6 @@ class InsideSteps {
 // quarter-turned, where one source coordinate stays put; an unscaled upright draw reads a run.
 enum class Walk { Any, AlongRow, DownColumn, Run };
 
-template <int Bytes, bool Keyed>
-void Put(uint8_t* to, uint32_t value, uint32_t key) {
-  if constexpr (Keyed) {
-    // A select rather than a branch: key and picture pixels alternate too often to predict.
-    PixelValue<Bytes>::Write(to, value == key ? PixelValue<Bytes>::Read(to) : value);
-  } else {
-    PixelValue<Bytes>::Write(to, value);
-  }
-}
-
 // One destination row of count pixels from the source position (a, b), in 65536ths of a pixel.
 // The pattern comes by value: a byte store may alias anything, so through a reference its
 // pointer and pitch would be read again for every pixel.
@@ -278,9 +286,7 @@ template <int Bytes, bool Keyed, Walk How>
 void TurnedRow(uint8_t* to, const PixelBlock pattern, int64_t a, int64_t b, int64_t stepA,
                int64_t stepB, int64_t count, uint32_t key) {
   if constexpr (How == Walk::Run) {
-    const uint8_t* from = pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes;
-    for (int64_t t = 0; t < count; ++t)
-      Put<Bytes, Keyed>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+    CopyRun<Bytes, Keyed>(to, pattern.Row(b >> FixedShift) + (a >> FixedShift) * Bytes, count, key);
   } else if constexpr (How == Walk::AlongRow) {
     const uint8_t* row = pattern.Row(b >> FixedShift);
     for (int64_t t = 0; t < count; ++t, to += Bytes, a += stepA)
@@ -297,18 +303,16 @@ void TurnedRow(uint8_t* to, const PixelBlock pattern, int64_t a, int64_t b, int6
   }
 }
 
-using Span = std::pair<int32_t, int32_t>;
-
 // The rows of the outline, clipped to the destination. With `spans` (a destination that holds the
 // whole outline), each row's drawn columns [first, last), counted from the outline's left, are
 // written there as well.
 template <int Bytes, bool Keyed, Walk How>
 void TurnedRows(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                int64_t stepA, int64_t stepB, uint32_t key, Span* spans) {
+                int64_t stepA, int64_t stepB, uint32_t key, TSpan* spans) {
   const int64_t limitA = int64_t{pattern.Width} << FixedShift;
   const int64_t limitB = int64_t{pattern.Height} << FixedShift;
   // Each destination pixel is sampled at its centre.
-  const double firstX = double(turn.BoxLeft) + 0.5 - turn.X;
+  const double firstX = double(turn.BoxLeft) + 0.5;
   const int64_t count = turn.BoxRight - turn.BoxLeft;
   const int64_t destLeft = turn.BoxLeft + turn.ToDestX;
   // Clipping only narrows a row: where each pixel samples comes from the whole outline, so a
@@ -319,14 +323,14 @@ void TurnedRows(const PixelBlock& dest, const PixelBlock& pattern, const TurnMap
   const int64_t lastRow = std::min(turn.BoxBottom, dest.Height - turn.ToDestY);
   InsideSteps<How != Walk::Any> insideA(stepA, limitA, count), insideB(stepB, limitB, count);
   for (int64_t row = firstRow; row < lastRow; ++row) {
-    const double offsetY = double(row) + 0.5 - turn.Y;
+    const double offsetY = double(row) + 0.5;
     const int64_t a = ToFixed((firstX * turn.Cos + offsetY * turn.Sin + turn.OriginA) * turn.ScaleA);
     const int64_t b = ToFixed((offsetY * turn.Cos - firstX * turn.Sin + turn.OriginB) * turn.ScaleB);
     insideA.For(a);
     insideB.For(b);
     int64_t first = std::max(insideA.First, insideB.First), last = std::min(insideA.Last, insideB.Last);
     if (spans != nullptr)
-      spans[row - turn.BoxTop] = first < last ? Span(int32_t(first), int32_t(last)) : Span(0, 0);
+      spans[row - turn.BoxTop] = first < last ? TSpan(int32_t(first), int32_t(last)) : TSpan(0, 0);
     first = std::max(first, clipFirst);
     last = std::min(last, clipLast);
     if (first >= last) continue;
@@ -340,7 +344,7 @@ template <int Bytes>
 struct RotatedDraw {
   template <bool Keyed>
   static void ForWalk(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                      int64_t stepA, int64_t stepB, uint32_t key, Span* spans) {
+                      int64_t stepA, int64_t stepB, uint32_t key, TSpan* spans) {
     constexpr int64_t OnePixel = int64_t{1} << FixedShift;
     if (stepB == 0 && stepA == OnePixel)
       TurnedRows<Bytes, Keyed, Walk::Run>(dest, pattern, turn, stepA, stepB, key, spans);
@@ -352,7 +356,7 @@ struct RotatedDraw {
       TurnedRows<Bytes, Keyed, Walk::Any>(dest, pattern, turn, stepA, stepB, key, spans);
   }
   static void Run(const PixelBlock& dest, const PixelBlock& pattern, const TurnMapping& turn,
-                  bool keyed, uint32_t key, Span* spans) {
+                  bool keyed, uint32_t key, TSpan* spans) {
     const int64_t stepA = ToFixed(turn.Cos * turn.ScaleA), stepB = ToFixed(-turn.Sin * turn.ScaleB);
     if (keyed)
       ForWalk<true>(dest, pattern, turn, stepA, stepB, key, spans);
@@ -361,18 +365,19 @@ struct RotatedDraw {
   }
 };
 
-// The outline of the turned picture about its centre point: the least and greatest x and y of
-// its corners. False when it has no area (or the arguments are not numbers).
+// The outline of the turned picture with its centre point on (centreX, centreY): the least and
+// greatest x and y of its corners. False when it has no area (or the arguments are not numbers).
 struct Outline {
   double MinX, MaxX, MinY, MaxY;
 };
-bool TurnedOutline(const TurnMapping& turn, double width, double height, Outline& outline) {
+bool TurnedOutline(const TurnMapping& turn, double centreX, double centreY, double width, double height,
+                   Outline& outline) {
   bool first = true;
   for (const double a : {0.0, width}) {
     for (const double b : {0.0, height}) {
       const double u = a - turn.OriginA, v = b - turn.OriginB;
-      const double x = turn.X + u * turn.Cos - v * turn.Sin;
-      const double y = turn.Y + u * turn.Sin + v * turn.Cos;
+      const double x = centreX + u * turn.Cos - v * turn.Sin;
+      const double y = centreY + u * turn.Sin + v * turn.Cos;
       outline.MinX = first ? x : std::min(outline.MinX, x);
       outline.MaxX = first ? x : std::max(outline.MaxX, x);
       outline.MinY = first ? y : std::min(outline.MinY, y);
@@ -383,32 +388,31 @@ bool TurnedOutline(const TurnMapping& turn, double width, double height, Outline
   return outline.MinX < outline.MaxX && outline.MinY < outline.MaxY;
 }
 
-// The outline in whole pixels, clipped to the surface; false when nothing is left. For a draw too
-// large to have a turned copy: the outline is in surface coordinates.
-bool ClipTurnedOutline(TurnMapping& turn, double width, double height, int destWidth,
+// For a draw too large to have a turned copy: the outline in whole pixels, clipped to the
+// surface, with the centre point on (x, y); false when nothing is left.
+bool ClipTurnedOutline(TurnMapping& turn, int x, int y, double width, double height, int destWidth,
                        int destHeight) {
   Outline outline;
-  if (!TurnedOutline(turn, width, height, outline)) return false;
+  if (!TurnedOutline(turn, x, y, width, height, outline)) return false;
   // Clamping in floating point first keeps wild sizes and ratios out of the integer conversion.
   const auto clampTo = [](double value, int size) {
     return static_cast<int64_t>(std::clamp(value, 0.0, double(size)));
   };
-  turn.BoxLeft = clampTo(std::floor(outline.MinX), destWidth);
-  turn.BoxRight = clampTo(std::ceil(outline.MaxX), destWidth);
-  turn.BoxTop = clampTo(std::floor(outline.MinY), destHeight);
-  turn.BoxBottom = clampTo(std::ceil(outline.MaxY), destHeight);
-  turn.ToDestX = turn.ToDestY = 0;
+  turn.BoxLeft = clampTo(std::floor(outline.MinX), destWidth) - x;
+  turn.BoxRight = clampTo(std::ceil(outline.MaxX), destWidth) - x;
+  turn.BoxTop = clampTo(std::floor(outline.MinY), destHeight) - y;
+  turn.BoxBottom = clampTo(std::ceil(outline.MaxY), destHeight) - y;
+  turn.ToDestX = x;
+  turn.ToDestY = y;
   return turn.BoxLeft < turn.BoxRight && turn.BoxTop < turn.BoxBottom;
 }
 
-// The whole outline about a centre point on the pixel corner (0, 0), for a draw small enough to
-// have a turned copy: the same pixels wherever the point lies, drawn directly or from the copy.
-// Its placement on a destination is left to the caller. False for a larger draw, or none at all.
+// The whole outline, for a draw small enough to have a turned copy: the same pixels wherever the
+// centre point lies, drawn directly or from the copy. Its placement on a destination is left to
+// the caller. False for a larger draw, or none at all.
 bool KeepableOutline(TurnMapping& turn, double width, double height, int bytesPerPixel) {
-  turn.X = 0;
-  turn.Y = 0;
   Outline outline;
-  if (!TurnedOutline(turn, width, height, outline)) return false;
+  if (!TurnedOutline(turn, 0, 0, width, height, outline)) return false;
   const double left = std::floor(outline.MinX), top = std::floor(outline.MinY);
   const double copyWidth = std::ceil(outline.MaxX) - left, copyHeight = std::ceil(outline.MaxY) - top;
   if (!(copyWidth * copyHeight * bytesPerPixel <= double(TTurnedCopies::LargestCopy))) return false;
@@ -429,7 +433,7 @@ TTurnedCopy MakeTurnedCopy(TurnMapping turn, const PixelBlock& pattern, int byte
   copy.BytesPerPixel = bytesPerPixel;
   // Left as it comes: only the spans are ever read, and they are all written.
   copy.Pixels.reset(new uint8_t[static_cast<std::size_t>(copy.Width) * copy.Height * bytesPerPixel]);
-  copy.Spans.assign(static_cast<std::size_t>(copy.Height), Span(0, 0));
+  copy.Spans.assign(static_cast<std::size_t>(copy.Height), TSpan(0, 0));
   turn.ToDestX = -turn.BoxLeft;
   turn.ToDestY = -turn.BoxTop;
   // Copied whole, key pixels too: the key is left out when the copy is drawn.
@@ -447,19 +451,12 @@ struct CopyDraw {
     const int64_t firstRow = std::max<int64_t>(0, -top);
     const int64_t lastRow = std::min<int64_t>(copy.Height, dest.Height - top);
     for (int64_t row = firstRow; row < lastRow; ++row) {
-      const Span span = copy.Spans[static_cast<std::size_t>(row)];
+      const TSpan span = copy.Spans[static_cast<std::size_t>(row)];
       const int64_t first = std::max<int64_t>(span.first, -left);
       const int64_t last = std::min<int64_t>(span.second, dest.Width - left);
       if (first >= last) continue;
-      const uint8_t* from = copy.Pixels.get() + (row * copy.Width + first) * Bytes;
-      uint8_t* to = dest.Row(top + row) + (left + first) * Bytes;
-      const int64_t count = last - first;
-      if (!keyed) {
-        std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
-        continue;
-      }
-      for (int64_t t = 0; t < count; ++t)
-        Put<Bytes, true>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+      CopyRun<Bytes>(dest.Row(top + row) + (left + first) * Bytes,
+                     copy.Pixels.get() + (row * copy.Width + first) * Bytes, last - first, keyed, key);
     }
   }
 };
@@ -542,9 +539,7 @@ void TPictureCollectionItem::DrawRotate(TDirectDrawSurface* dest, int x, int y, 
     }
     return;
   }
-  turn.X = x;
-  turn.Y = y;
-  if (!ClipTurnedOutline(turn, width, height, dest->Handle->w, dest->Handle->h)) return;
+  if (!ClipTurnedOutline(turn, x, y, width, height, dest->Handle->w, dest->Handle->h)) return;
   LockedSurface lock(dest->Handle);
   if (!lock.Ok()) return;
   ForPixelSize<RotatedDraw>(bytesPerPixel, surface, pattern, turn, Transparent, DrawableKey, nullptr);

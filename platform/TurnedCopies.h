@@ -27,6 +27,9 @@ struct TTurnKeyHash {
   std::size_t operator()(const TTurnKey& key) const;
 };
 
+// The columns [first, last) of a row.
+using TSpan = std::pair<int32_t, int32_t>;
+
 // A turned picture in the drawable copy's pixel format.
 struct TTurnedCopy {
   int Left = 0, Top = 0;  // its corner relative to the centre point, in surface pixels
@@ -35,11 +38,11 @@ struct TTurnedCopy {
   std::unique_ptr<uint8_t[]> Pixels;  // rows of Width pixels, filled only where Spans say
   // Per row, the columns [first, last) where the picture lies; the rest is never drawn, and
   // within them only colour-key pixels are left out (for a keyed picture).
-  std::vector<std::pair<int32_t, int32_t>> Spans;
+  std::vector<TSpan> Spans;
   std::size_t Bytes() const { return BytesFor(Width, Height, BytesPerPixel); }
   static std::size_t BytesFor(int width, int height, int bytesPerPixel) {
     return static_cast<std::size_t>(width) * height * bytesPerPixel +
-           static_cast<std::size_t>(height) * sizeof(std::pair<int32_t, int32_t>);
+           static_cast<std::size_t>(height) * sizeof(TSpan);
   }
 };
 

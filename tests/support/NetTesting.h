@@ -19,18 +19,21 @@
 
 namespace nettest {
 
-inline sockaddr_in Loopback(uint16_t port) {
+inline sockaddr_in InetAddress(uint32_t host, uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = htonl(host);
   address.sin_port = htons(port);
   return address;
 }
 
-// A UDP socket bound on 127.0.0.1 to a port the system picks; -1 when it cannot be bound.
-inline int BoundUdpSocket() {
+inline sockaddr_in Loopback(uint16_t port) { return InetAddress(INADDR_LOOPBACK, port); }
+
+// A UDP socket bound on `host` (127.0.0.1 unless given) to a port the system picks; -1 when it
+// cannot be bound.
+inline int BoundUdpSocket(uint32_t host = INADDR_LOOPBACK) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  const sockaddr_in address = Loopback(0);
+  const sockaddr_in address = InetAddress(host, 0);
   if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
   if (fd >= 0) ::close(fd);
   return -1;
@@ -46,13 +49,10 @@ inline uint16_t PortOf(int fd) {
 // A UDP port nothing is bound to right now on any address (the system picks it): the game's host
 // listens on every address, and a port taken only on another one would stop it with an error box.
 inline uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  const uint16_t port = bound ? PortOf(fd) : 0;
-  if (fd >= 0) ::close(fd);
+  const int fd = BoundUdpSocket(INADDR_ANY);
+  if (fd < 0) return 0;
+  const uint16_t port = PortOf(fd);
+  ::close(fd);
   return port;
 }
 

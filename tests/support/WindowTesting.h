@@ -100,18 +100,12 @@ inline Picture ShotOf(const std::string& display, const std::string& window) {
 inline pid_t StartXServer(std::string& display, const std::string& size) {
   int numberPipe[2];
   if (pipe2(numberPipe, O_CLOEXEC) != 0) return 0;
-  // The write end the server inherits: a copy without close-on-exec, made and named before the
-  // fork, as in Spawn.
+  // The write end the server inherits: a copy without close-on-exec.
   const int numberFd = fcntl(numberPipe[1], F_DUPFD, 0);
-  const std::string fd = std::to_string(numberFd), screen = size + "x24";
-  const pid_t server = fork();
-  if (server == 0) {
-    // Without -noreset the server starts over whenever its last client leaves, as the readiness
-    // check below does, and a game connecting just then finds no display.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // Without -noreset the server starts over whenever its last client leaves, as the readiness
+  // check below does, and a game connecting just then finds no display.
+  const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(numberFd), "-noreset", "-screen", "0", size + "x24",
+                              "-nolisten", "tcp"});
   close(numberFd);
   close(numberPipe[1]);
   std::string number;
