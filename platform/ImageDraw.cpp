@@ -67,7 +67,8 @@ void Put(uint8_t* to, uint32_t value, uint32_t key) {
 template <int Bytes, bool Keyed>
 void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, uint32_t key) {
   if constexpr (Keyed) {
-    for (int64_t t = 0; t < count; ++t) Put<Bytes, true>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
+    for (int64_t t = 0; t < count; ++t)
+      Put<Bytes, true>(to + t * Bytes, PixelValue<Bytes>::Read(from + t * Bytes), key);
   } else {
     std::memcpy(to, from, static_cast<std::size_t>(count * Bytes));
   }
@@ -93,7 +94,8 @@ struct PlainDraw {
     const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + pattern.Height);
     if (left >= right || top >= bottom) return;
     for (int64_t row = top; row < bottom; ++row)
-      CopyRun<Bytes>(dest.Row(row) + left * Bytes, pattern.Row(row - y) + (left - x) * Bytes, right - left, keyed, key);
+      CopyRun<Bytes>(dest.Row(row) + left * Bytes, pattern.Row(row - y) + (left - x) * Bytes, right - left,
+                     keyed, key);
   }
 };
 
