@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/Embedded.h"
+#include "base/Embedded.h"
 #include "platform/ImageList.h"
 
 // The BMP files of assets/pictures, built into the program.

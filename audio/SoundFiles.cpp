@@ -1,7 +1,7 @@
 // The built-in sound files, in the order of Sounds.
 #include "audio/SoundFiles.h"
 
-#include "platform/Embedded.h"
+#include "base/Embedded.h"
 #include "sound/SoundCatalogue.h"
 
 VANTOR_EMBEDDED(Sound_player_shot);

@@ -7,7 +7,7 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "tuning/Convert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Options.h"
+#include "programs/Options.h"
 
 namespace {
 constexpr std::size_t MaxWords = 16;

@@ -9,7 +9,7 @@
 #include "platform/Application.h"
 #include "replay/ReplayReader.h"
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 #include "tuning/SettingsFile.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/ScratchFolder.h"
-#include "shell/Script.h"
-#include "shell/ScriptLine.h"
+#include "programs/Script.h"
+#include "replay/ScriptLine.h"
 
 namespace {
 

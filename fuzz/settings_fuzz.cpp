@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "tuning/Convert.h"
 #include "tuning/SettingsFile.h"
 

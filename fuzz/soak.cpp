@@ -16,10 +16,10 @@
 
 #include "fuzz/ScratchFolder.h"
 #include "shell/GameForm.h"
-#include "platform/PadControls.h"
+#include "base/PadControls.h"
 #include "platform/VirtualPads.h"
-#include "shell/Headless.h"
-#include "shell/PadScript.h"
+#include "programs/Headless.h"
+#include "programs/PadScript.h"
 #include "tuning/Convert.h"
 
 namespace {

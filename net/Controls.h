@@ -7,7 +7,7 @@
 #include "pads/PadLayout.h"
 #include "platform/DXInput.h"
 #include "platform/InputSink.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 enum class TKeyRole : uint8_t {
   Display,   // acts on this machine's screen only (statistics, full screen, colour depth, F5-F12)

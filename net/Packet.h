@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "input/FrameInput.h"
+#include "net/transport/Link.h"
 #include "tuning/ShipParams.h"
 
-// Raised on any change of the packets or of what the simulation makes of them.
-constexpr uint8_t ProtocolVersion = 1;
-// Nothing legitimate comes near it; anything bigger is refused before it is read.
-constexpr std::size_t MaxPacketBytes = 1200;
 constexpr std::size_t MaxNameBytes = 32;
 constexpr std::size_t MaxReasonBytes = 120;
 constexpr std::size_t MaxTypedBytes = 32;

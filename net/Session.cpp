@@ -11,7 +11,7 @@
 #include "net/Controls.h"
 #include "net/SharedState.h"
 #include "platform/Application.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "shell/GameForm.h"
 #include "tuning/SettingsFile.h"
 

@@ -13,7 +13,7 @@
 
 #include "net/Address.h"
 #include "net/Controls.h"
-#include "net/Link.h"
+#include "net/transport/Link.h"
 #include "net/Lockstep.h"
 #include "net/NetOptions.h"
 #include "net/Packet.h"

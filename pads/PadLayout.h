@@ -4,7 +4,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/PadControls.h"
+#include "base/PadControls.h"
 
 enum class TPadAction : uint8_t { Left, Right, Up, Down, Fire, Confirm, Back };
 constexpr int PadActionCount = 7;

@@ -11,7 +11,7 @@
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
 #include "platform/DXTimer.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/InputSink.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlText.h"

@@ -14,7 +14,7 @@
 
 #include "platform/DXForm.h"
 #include "platform/Edit.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/RendererChoice.h"
 #include "platform/SdlPixels.h"
 #include "platform/SdlText.h"

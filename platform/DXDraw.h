@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Object.h"
-#include "platform/SharpScale.h"
+#include "pixels/Canvas.h"
+#include "base/Object.h"
+#include "pixels/SharpScale.h"
 #include "platform/Surface.h"
 
 class TDXForm;

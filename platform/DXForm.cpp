@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/Edit.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 TDXForm::TDXForm() = default;
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/KeyCodes.h"
-#include "platform/Object.h"
+#include "base/KeyCodes.h"
+#include "base/Object.h"
 
 struct SDL_Window;
 class TEdit;

@@ -4,7 +4,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/Object.h"
+#include "base/Object.h"
 
 enum TInputState {
   InputUp, InputDown, InputLeft, InputRight,

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/Clock.h"
-#include "platform/Object.h"
+#include "base/Object.h"
 
 class TDXTimer : public TObject {
  public:

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "platform/InputSink.h"
-#include "platform/PadControls.h"
+#include "base/PadControls.h"
 
 // The game's numbering is SDL's, so pad events carry SDL's numbers as they are.
 static_assert(int{pad::A} == SDL_CONTROLLER_BUTTON_A && int{pad::Back} == SDL_CONTROLLER_BUTTON_BACK &&

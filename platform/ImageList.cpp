@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/DXDraw.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/SdlPixels.h"
 
 namespace {

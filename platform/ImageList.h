@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "pixels/Canvas.h"
 #include "platform/Surface.h"
-#include "platform/TurnedCopies.h"
+#include "pixels/TurnedCopies.h"
 
 class TDXDraw;
 struct SDL_Surface;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 // A game controller's event, as the message loop reads it from SDL.
 struct TPadEvent {

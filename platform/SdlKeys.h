@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 // The virtual-key code of a key event; 0 for keys the game has no code for. Letters and the
 // digit row follow the keyboard layout, the numeric pad its key positions (NumLock on or off).

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/DXDraw.h"
-#include "platform/Embedded.h"
-#include "platform/Errors.h"
+#include "base/Embedded.h"
+#include "base/Errors.h"
 #include "platform/SdlPixels.h"
 #include "platform/SdlText.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Errors.h"
-#include "platform/PadControls.h"
+#include "base/Errors.h"
+#include "base/PadControls.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "replay/ReplayLines.h"
-#include "shell/ScriptLine.h"
+#include "replay/ScriptLine.h"
 
 namespace {
 

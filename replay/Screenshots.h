@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/InputHub.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 class TGameForm;
 

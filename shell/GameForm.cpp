@@ -3,7 +3,7 @@
 #include "shell/GameForm.h"
 
 #include "assets/Pictures.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 
 TGameForm* GameForm = nullptr;
 

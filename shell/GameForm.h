@@ -9,11 +9,11 @@
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
 #include "platform/DXInput.h"
-#include "platform/DXPlay.h"
+#include "shell/DXPlay.h"
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 #include "tuning/ShipParams.h"
 
 enum : uint8_t { ssPlaying = 0, ssMainMenu = 1, ssWon = 2, ssLost = 3 };

@@ -1,7 +1,7 @@
 // The message log: newest line at the bottom left, each line aged in playing frames until it expires.
 #include <cstddef>
 
-#include "platform/Int32.h"
+#include "base/Int32.h"
 #include "shell/GameForm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The round's timeline: the approach warnings and the two waves of three squadrons each.
 #include <cstdint>
 
-#include "platform/Int32.h"
+#include "base/Int32.h"
 #include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Enemy.h"

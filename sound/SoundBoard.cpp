@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "input/InputHub.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "sound/SoundOutput.h"
 

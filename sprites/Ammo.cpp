@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "platform/ImageList.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 #include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Enemy.h"

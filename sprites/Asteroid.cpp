@@ -3,7 +3,7 @@
 #include "sprites/Asteroid.h"
 
 #include "platform/ImageList.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 #include "shell/GameForm.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ImageList.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
 

@@ -1,7 +1,7 @@
 // Wingmen's places in a squadron's V, relative to the leader's box, by the leader's heading.
 #include "sprites/Enemy.h"
 
-#include "platform/Int32.h"
+#include "base/Int32.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "sprites/Sprites.h"
 
 #include "platform/ImageList.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 
 namespace {
 

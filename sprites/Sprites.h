@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 #include "tuning/ShipParams.h"
 
 // ShipSize and TurnStep divide sizes and velocities; an unset or refused value below 1 counts as

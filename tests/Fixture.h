@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 
 // Playable defaults: ships 50 x 50, a 60 frames-a-second cap, sturdy players.
 inline constexpr std::pair<const char*, const char*> DefaultSettingsFiles[] = {

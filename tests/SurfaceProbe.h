@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 #include "platform/Surface.h"
 #include "shell/GameForm.h"
 

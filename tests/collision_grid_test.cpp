@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 
 namespace {
 

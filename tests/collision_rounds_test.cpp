@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Fixture.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "sprites/Ammo.h"
 #include "sprites/Asteroid.h"
 #include "sprites/Enemy.h"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "tuning/Convert.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "Fixture.h"
-#include "shell/PadScript.h"
-#include "shell/Script.h"
+#include "programs/PadScript.h"
+#include "programs/Script.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "assets/Pictures.h"
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/ImageList.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Fixture.h"
-#include "net/Link.h"
+#include "net/transport/Link.h"
 #include "net/Session.h"
 #include "support/NetTesting.h"
 

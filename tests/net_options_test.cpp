@@ -1,7 +1,7 @@
 // The network options of the command line: hosting, joining, the name and the delay.
 #include <gtest/gtest.h>
 
-#include "shell/Options.h"
+#include "programs/Options.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/DXForm.h"
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/InputSink.h"
 #include "tests/PlatformTesting.h"
 

@@ -15,7 +15,7 @@
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
 #include "platform/Edit.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "tests/PlatformTesting.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/DXInput.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "platform/SdlKeys.h"
 #include "tests/PlatformTesting.h"
 

@@ -16,7 +16,7 @@
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
 #include "platform/RendererChoice.h"
-#include "platform/SharpScale.h"
+#include "pixels/SharpScale.h"
 
 namespace {
 

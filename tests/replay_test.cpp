@@ -14,7 +14,7 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 #include "replay/Screenshots.h"
-#include "shell/Script.h"
+#include "programs/Script.h"
 #include "tuning/SettingsFile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "Fixture.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "tuning/SettingsFile.h"
 
 namespace {

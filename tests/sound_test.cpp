@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SpriteTesting.h"
-#include "shell/Script.h"
+#include "programs/Script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Fixture.h"
 #include "platform/ImageList.h"
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/TurnedCopies.h"
+#include "pixels/TurnedCopies.h"
 
 namespace {
 

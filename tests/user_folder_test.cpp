@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Fixture.h"
-#include "shell/UserFolder.h"
+#include "programs/UserFolder.h"
 
 namespace fs = std::filesystem;
 

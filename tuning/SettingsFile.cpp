@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 namespace {
 

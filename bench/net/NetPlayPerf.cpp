@@ -8,7 +8,7 @@
 
 #include "net/Session.h"
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 #include "platform/Application.h"
 #include "tests/support/NetTesting.h"
 #include "tests/support/UdpRelay.h"

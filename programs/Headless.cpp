@@ -1,5 +1,5 @@
 // The game without a screen: SDL's offscreen driver, a manual clock and injected keys.
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 
 #include <algorithm>
 #include <cstdio>

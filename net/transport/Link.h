@@ -1,10 +1,17 @@
 // The transport: reliable, ordered packets between this machine and its peers over UDP (ENet).
 // The session owns one; it is serviced from the application's idle turns, never blocking there.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Raised on any change of the packets or of what the simulation makes of them; the transport
+// sends it with its connection request.
+constexpr uint8_t ProtocolVersion = 1;
+// Nothing legitimate comes near it; anything bigger is refused before it is read.
+constexpr std::size_t MaxPacketBytes = 1200;
 
 class TLink {
  public:

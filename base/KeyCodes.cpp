@@ -1,5 +1,5 @@
 // Key names of the script driver to virtual-key codes.
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Splitting a script line into its word and argument.
-#include "shell/ScriptLine.h"
+#include "replay/ScriptLine.h"
 
 std::optional<TScriptLine> SplitScriptLine(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "net/NetOptions.h"
-#include "shell/Script.h"
+#include "programs/Script.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "net/Link.h"
-#include "net/Packet.h"
+#include "net/transport/Link.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // One-pass sharp scaling: column and row tables made once per size, each source row scaled
 // across once, and output rows either copied from it or blended across a seam.
-#include "platform/SharpScale.h"
+#include "pixels/SharpScale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "pads/Gamepads.h"
 #include "platform/Clock.h"
 #include "platform/DXInput.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "platform/VirtualPads.h"
 #include "sound/SoundBoard.h"
 

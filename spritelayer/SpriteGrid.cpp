@@ -1,9 +1,9 @@
 // The collision grid: filing boxes into cells over the arena and gathering a scan's candidates.
-#include "platform/SpriteGrid.h"
+#include "spritelayer/SpriteGrid.h"
 
 #include <algorithm>
 
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "shell/GameForm.h"
 #include "tuning/Convert.h"
 #include "tuning/SettingsFile.h"

@@ -1,12 +1,12 @@
 // The script driver's `pad` command over the headless game's virtual pads.
-#include "shell/PadScript.h"
+#include "programs/PadScript.h"
 
 #include <charconv>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/PadControls.h"
-#include "shell/Headless.h"
+#include "base/PadControls.h"
+#include "programs/Headless.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sprite layer: list keeping, the move, collision, dead and draw passes, and the pixel test.
-#include "platform/Sprite.h"
+#include "spritelayer/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/DXDraw.h"
 #include "platform/ImageList.h"
-#include "platform/Int32.h"
+#include "base/Int32.h"
 
 namespace {
 

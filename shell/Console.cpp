@@ -1,7 +1,7 @@
 // The tuning console: three typed lines (subject, property, value) and the commands they make.
 #include <string>
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "shell/GameForm.h"
 #include "tuning/Convert.h"
 

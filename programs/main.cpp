@@ -13,8 +13,8 @@
 #include "platform/Application.h"
 #include "replay/WindowSession.h"
 #include "shell/GameForm.h"
-#include "shell/Options.h"
-#include "shell/UserFolder.h"
+#include "programs/Options.h"
+#include "programs/UserFolder.h"
 #include "sound/SoundBoard.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // The script driver's language: frames, keys, typing, printing fields, listing sprites, shots.
-#include "shell/Script.h"
+#include "programs/Script.h"
 
 #include <charconv>
 #include <functional>
@@ -14,13 +14,13 @@
 
 #include "net/Session.h"
 #include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/KeyCodes.h"
+#include "base/Errors.h"
+#include "base/KeyCodes.h"
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
-#include "shell/ScriptLine.h"
-#include "shell/PadScript.h"
-#include "replay/ReplayCommands.h"
+#include "programs/Headless.h"
+#include "replay/ScriptLine.h"
+#include "programs/PadScript.h"
+#include "programs/ReplayCommands.h"
 #include "replay/ReplayLines.h"
 
 namespace {

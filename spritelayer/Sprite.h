@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/Rect.h"
-#include "platform/SpriteGrid.h"
+#include "base/Rect.h"
+#include "spritelayer/SpriteGrid.h"
 
 class TSpriteEngine;
 class TPictureCollectionItem;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Object.h"
+#include "base/Object.h"
 
 struct TDXPlayPlayer {
   std::string Name;

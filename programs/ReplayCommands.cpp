@@ -1,5 +1,5 @@
 // Replay lines on the headless game.
-#include "replay/ReplayCommands.h"
+#include "programs/ReplayCommands.h"
 
 #include <functional>
 #include <map>
@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "replay/ReplayLines.h"
 #include "shell/GameForm.h"
-#include "shell/Headless.h"
+#include "programs/Headless.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The option table and its parser.
-#include "shell/Options.h"
+#include "programs/Options.h"
 
 #include <functional>
 #include <tuple>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "base/Rect.h"
 
 class TSprite;
 

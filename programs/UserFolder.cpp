@@ -1,5 +1,5 @@
 // The player's own folder for `vantor --home` (see UserFolder.h).
-#include "shell/UserFolder.h"
+#include "programs/UserFolder.h"
 
 #include <algorithm>
 #include <cstdlib>

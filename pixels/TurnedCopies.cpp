@@ -1,6 +1,6 @@
 // The kept turned copies of a picture: found by what they depend on, dropped least recently used
 // first when a picture's copies outgrow their budget.
-#include "platform/TurnedCopies.h"
+#include "pixels/TurnedCopies.h"
 
 std::size_t TTurnKeyHash::operator()(const TTurnKey& key) const {
   // Every field mixed in with a multiply and a shift: cheap, and no two headings of a sprite
