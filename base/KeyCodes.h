@@ -10,7 +10,8 @@ constexpr uint16_t Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delet
 constexpr uint16_t Key0 = 48;    // '0'..'9' are 48..57
 constexpr uint16_t KeyA = 65;    // 'A'..'Z' are 65..90
 constexpr uint16_t Numpad0 = 96; // numeric pad 0..9 are 96..105
-constexpr uint16_t F1 = 112;     // F1..F12 are 112..123
+constexpr uint16_t F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117;
+constexpr uint16_t F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
 }  // namespace vk
 
 // Modifier set of a key event; the game tests only Alt.

@@ -61,7 +61,7 @@ void BM_PlayingFramePeak(benchmark::State& state) {
     if (!mixer) return state.SkipWithError("no sound device");
     headless.Sound.SetOutput(mixer.get());
   } else {
-    headless.Key(vk::F1 + 4);  // F5: sound off, as a player turns it off
+    headless.Key(vk::F5);  // F5: sound off, as a player turns it off
   }
   StartPeakRound(form);
   for (auto _ : state) {

@@ -69,7 +69,7 @@ constexpr uint16_t PlayKeys[] = {vk::Left, vk::Right, vk::Up,   vk::Down, vk::Sp
                                  'K',      'L',       'W',      'A',      'S',       'D', 'Q', vk::Return,
                                  vk::Numpad0 + 8,     vk::Numpad0 + 2,    vk::Numpad0 + 4, vk::Numpad0 + 6};
 // Control keys: menu, pause, statistics, frame-rate cap, colour depth, console.
-constexpr uint16_t ControlKeys[] = {vk::Escape, vk::F1, vk::F1 + 1, vk::F1 + 2, vk::F1 + 3, vk::Insert};
+constexpr uint16_t ControlKeys[] = {vk::Escape, vk::F1, vk::F2, vk::F3, vk::F4, vk::Insert};
 
 // The console's subjects and properties, with a few it does not know.
 constexpr std::pair<const char*, const char*> ConsoleLines[] = {

@@ -1,20 +1,23 @@
 // The key roles of a network game and the reduction of either keyboard set to one ship's controls.
 #include "net/Controls.h"
 
+#include <optional>
+
 #include "net/Packet.h"
+#include "shell/FunctionKeys.h"
 
 namespace {
 
-// Each control: player one's input state for it, and player two's key.
+// Each control: player one's input state for it, and the ship control player two's key holds.
 struct TControlRow {
   uint8_t Control;
   TInputState State;
-  uint16_t PlayerTwoKey;  // 0: none
+  std::optional<TShipControl> Ship;  // none: player two has no key for it
 };
 constexpr TControlRow ControlRows[] = {
-    {ControlUp, InputUp, 'W'},       {ControlDown, InputDown, 'S'},
-    {ControlLeft, InputLeft, 'A'},   {ControlRight, InputRight, 'D'},
-    {ControlFire, InputButton1, 'Q'}, {ControlConfirm, InputButton2, 0},
+    {ControlUp, InputUp, TShipControl::Accelerate},  {ControlDown, InputDown, TShipControl::Brake},
+    {ControlLeft, InputLeft, TShipControl::TurnLeft}, {ControlRight, InputRight, TShipControl::TurnRight},
+    {ControlFire, InputButton1, TShipControl::Fire},  {ControlConfirm, InputButton2, std::nullopt},
 };
 
 // The pad layout's actions as controls; Back has none (Escape is the host's key).
@@ -27,18 +30,14 @@ constexpr TPadActionRow PadActionRows[] = {
     {TPadAction::Right, ControlRight}, {TPadAction::Fire, ControlFire}, {TPadAction::Confirm, ControlConfirm},
 };
 
-constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3, KeyF5 = vk::F1 + 4,
-                   KeyF12 = vk::F1 + 11;
-
 }  // namespace
 
 TKeyRole KeyRole(uint16_t key, TShiftState shift) {
   if (key == vk::Return && (shift & ssAlt)) return TKeyRole::Display;
-  if (key == KeyF2 || key == KeyF4 || (key >= KeyF5 && key <= KeyF12)) return TKeyRole::Display;
+  for (const TFunctionKey& function : FunctionKeys)
+    if (key == function.Key) return function.Reach == TKeyReach::Local ? TKeyRole::Display : TKeyRole::HostOnly;
   switch (key) {
     case vk::Escape:
-    case vk::F1:
-    case KeyF3:
     case vk::Insert:
     case vk::Return: return TKeyRole::HostOnly;
     default: return TKeyRole::Shared;
@@ -49,7 +48,7 @@ uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns) {
   if (!keyboard.Foreground()) return 0;
   uint8_t controls = 0;
   for (const TControlRow& row : ControlRows) {
-    bool held = row.PlayerTwoKey != 0 && keyboard.IsDown(row.PlayerTwoKey);
+    bool held = row.Ship && keyboard.IsDown(PlayerTwoKey(*row.Ship));
     for (int32_t key : assigns[row.State])
       if (key >= 1 && key <= 255 && keyboard.IsDown(static_cast<uint16_t>(key))) held = true;
     if (held) controls |= row.Control;
@@ -70,9 +69,11 @@ std::bitset<256> HeldForControls(uint8_t controls, const TKeyAssigns& assigns) {
   return held;
 }
 
-TPlayerTwoFlags PlayerTwoFlags(uint8_t controls) {
-  return {(controls & ControlUp) != 0, (controls & ControlDown) != 0, (controls & ControlLeft) != 0,
-          (controls & ControlRight) != 0, (controls & ControlFire) != 0};
+TShipControls ShipControls(uint8_t controls) {
+  TShipControls held;
+  for (const TControlRow& row : ControlRows)
+    if (row.Ship && (controls & row.Control)) held.set(static_cast<std::size_t>(*row.Ship));
+  return held;
 }
 
 void TLocalPads::Follow(const TPadEvent& event) {

@@ -8,6 +8,7 @@
 #include "platform/DXInput.h"
 #include "platform/InputSink.h"
 #include "base/KeyCodes.h"
+#include "shell/PlayerKeys.h"
 
 enum class TKeyRole : uint8_t {
   Display,   // acts on this machine's screen only (statistics, full screen, colour depth, F5-F12)
@@ -34,8 +35,5 @@ class TLocalPads {
 
 // The held keys that give exactly these controls through the key table.
 std::bitset<256> HeldForControls(uint8_t controls, const TKeyAssigns& assigns);
-// Player two's flags as the controls give them.
-struct TPlayerTwoFlags {
-  bool Accelerate, Brake, TurnLeft, TurnRight, Fire;
-};
-TPlayerTwoFlags PlayerTwoFlags(uint8_t controls);
+// The ship controls a player's controls hold (confirm is none of them).
+TShipControls ShipControls(uint8_t controls);

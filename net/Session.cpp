@@ -174,9 +174,9 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   PeerName = peerName;
   Options.Delay = delay;
   if (host) {
-    SavedActiveOnly = Form.DXTimer->ActiveOnly;
+    PlayedInBackground = Form.PlaysInBackground();
     // The guest plays on while the host's window is in the background.
-    Form.DXTimer->ActiveOnly = false;
+    Form.PlayInBackground(true);
   } else {
     OwnSettings = SettingsOf(Form);
     SetSettingsWriting(false);
@@ -194,10 +194,7 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   LastHeard = LastMade = LastStepRun = Now();
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
-  TDXPlayPlayer player{PeerName};
-  Locally([&] {
-    if (Form.DXPlay->OnAddPlayer) Form.DXPlay->OnAddPlayer(Form.DXPlay.get(), player);
-  });
+  Locally([&] { Form.AnnouncePlayer(PeerName); });
 }
 
 void TNetSession::End(const std::string& notice) {
@@ -208,7 +205,7 @@ void TNetSession::End(const std::string& notice) {
   if (Peer >= 0) Link->Disconnect(Peer);
   Link->Flush();
   if (Options.Role == TNetOptions::Host) {
-    Form.DXTimer->ActiveOnly = SavedActiveOnly;
+    Form.PlayInBackground(PlayedInBackground);
     Peer = -1;
   } else {
     ApplySettings(Form, OwnSettings);
@@ -217,10 +214,7 @@ void TNetSession::End(const std::string& notice) {
   }
   Lockstep.reset();
   // Each player keeps a game of their own, at the menu, unpaused.
-  Form.P2Accelerate = Form.P2Brake = Form.P2TurnLeft = Form.P2TurnRight = Form.P2Fire = false;
-  Form.code->SetVisible(false);
-  Form.ShowMainMenu();
-  Form.DXTimer->SetEnabled(true);
+  Form.ReturnToMenuUnpaused();
   Form.AddMessage(notice, NoticeLife);
 }
 
@@ -232,11 +226,11 @@ void TNetSession::Fail(const std::string& text) {
 void TNetSession::Locally(const std::function<void()>& action) {
   const auto before = Form.MessageText;
   const int countBefore = Form.MessageCount;
-  const bool timerWasEnabled = Form.DXTimer->Enabled();
+  const bool paused = Form.Paused();
   Application.Guard(action);
   // A display switch re-creates the display, which restarts the timer: the game's pause is not
   // this key's to change.
-  if (Form.DXTimer->Enabled() != timerWasEnabled) Form.DXTimer->SetEnabled(timerWasEnabled);
+  if (Form.Paused() != paused) Form.SetPaused(paused);
   // Lines it posted sit on top of the old ones; they are this machine's own.
   const auto lines = Form.MessageText.begin();
   const int countAfter = Form.MessageCount;
@@ -335,13 +329,8 @@ void TNetSession::RunStep(const TStep& host, const TStep& guest) {
     Form.AddMessage("Only the host can do that", NoticeLife);
   }
   // A pause that came in with this step's keys holds its frame back on both machines alike.
-  if (!host.Frame || !Form.DXTimer->Enabled()) return;
-  const TPlayerTwoFlags flags = PlayerTwoFlags(guest.Controls);
-  Form.P2Accelerate = flags.Accelerate;
-  Form.P2Brake = flags.Brake;
-  Form.P2TurnLeft = flags.TurnLeft;
-  Form.P2TurnRight = flags.TurnRight;
-  Form.P2Fire = flags.Fire;
+  if (!host.Frame || Form.Paused()) return;
+  Form.SetPlayerTwoControls(ShipControls(guest.Controls));
   TInputEvent frame;
   frame.Kind = TInputEvent::Frame;
   frame.Held = HeldForControls(host.Controls, Form.Input->KeyAssigns);
@@ -388,7 +377,7 @@ void TNetSession::Tick() {
   if (Running) {
     if (!host)
       while (Lockstep->CanProduce()) MakeHalf(nullptr);
-    else if (!Form.DXTimer->Enabled() && Lockstep->CanProduce() && now - LastMade >= PauseStepEvery)
+    else if (Form.Paused() && Lockstep->CanProduce() && now - LastMade >= PauseStepEvery)
       MakeHalf(nullptr);
     RunReadySteps();
     if (Running && PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
@@ -400,15 +389,7 @@ void TNetSession::Tick() {
   if (const std::string notice = WaitingNotice(); !notice.empty() && now - LastWaitingDrawn >= WaitingRedrawEvery) {
     LastWaitingDrawn = now;
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
-    if (Form.DXDraw->SurfaceReady()) {
-      TCanvas& canvas = Form.DXDraw->TextCanvas();
-      canvas.Brush.Style = bsClear;
-      canvas.Font.Color = clYellow;
-      canvas.Font.Size = 12;
-      Form.DXDraw->WriteText(WaitingX, WaitingY, notice);
-      Form.DXDraw->ReleaseCanvas();
-      Form.DXDraw->PresentFrame();
-    }
+    Form.ShowOverPicture(WaitingX, WaitingY, notice);
   }
   Link->Flush();
 }

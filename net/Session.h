@@ -77,7 +77,7 @@ class TNetSession {
   std::deque<TInputEvent> Pending;  // host: local events for the next half it makes
   bool TriedHostOnly = false;       // guest: for the next half
   bool HostOnlyNoticeShown = false;
-  bool SavedActiveOnly = true;
+  bool PlayedInBackground = false;  // host: restored when the session ends
   TNetSettings OwnSettings;         // guest: restored when the session ends
   std::set<std::string> LocalNotices;
   std::map<uint32_t, uint64_t> LocalSums, RemoteSums;  // by frame

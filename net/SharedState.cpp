@@ -1,8 +1,6 @@
 // Taking and applying the host's settings, and the common starting point of a session.
 #include "net/SharedState.h"
 
-#include <memory>
-
 #include "shell/GameForm.h"
 
 namespace {
@@ -63,10 +61,7 @@ void StartShared(TGameForm& form, const TKeyboard& frameKeyboard, const TNetSett
   form.code->Caret = 0;
   form.code->SetVisible(false);
   // The input's states follow key transitions; a fresh component forgets this machine's history.
-  auto input = std::make_unique<TDXInput>(frameKeyboard);
-  input->KeyAssigns = form.Input->KeyAssigns;
-  input->ActiveOnly = form.Input->ActiveOnly;
-  form.Input = std::move(input);
+  form.ReplaceKeyboard(frameKeyboard);
   form.ShowMainMenu();
   form.DXTimer->SetEnabled(true);
 }

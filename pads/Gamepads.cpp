@@ -1,6 +1,7 @@
 // The game's side of the gamepads: seats, held controls, player one's states, player two's flags.
 #include "pads/Gamepads.h"
 
+#include <optional>
 #include <utility>
 
 #include "shell/GameForm.h"
@@ -9,19 +10,19 @@ static_assert(PlayerTwoKeys.size() <= 8, "TGamepads::PlayerTwoKeysDown holds a b
 
 namespace {
 
-// What each action does for either player; Confirm has no flag of player two's.
+// What each action does for either player; Confirm is no control of player two's ship.
 struct TActionTarget {
   TPadAction Action;
   TInputState PlayerOneState;
-  bool TGameForm::*PlayerTwoFlag;
+  std::optional<TShipControl> PlayerTwoControl;
 };
 constexpr TActionTarget Targets[] = {
-    {TPadAction::Left, InputLeft, &TGameForm::P2TurnLeft},
-    {TPadAction::Right, InputRight, &TGameForm::P2TurnRight},
-    {TPadAction::Up, InputUp, &TGameForm::P2Accelerate},
-    {TPadAction::Down, InputDown, &TGameForm::P2Brake},
-    {TPadAction::Fire, InputButton1, &TGameForm::P2Fire},
-    {TPadAction::Confirm, InputButton2, nullptr},
+    {TPadAction::Left, InputLeft, TShipControl::TurnLeft},
+    {TPadAction::Right, InputRight, TShipControl::TurnRight},
+    {TPadAction::Up, InputUp, TShipControl::Accelerate},
+    {TPadAction::Down, InputDown, TShipControl::Brake},
+    {TPadAction::Fire, InputButton1, TShipControl::Fire},
+    {TPadAction::Confirm, InputButton2, std::nullopt},
 };
 // Back is Escape for both players: the main menu.
 constexpr auto BackAction = static_cast<std::size_t>(TPadAction::Back);
@@ -143,12 +144,12 @@ void TGamepads::Press(std::size_t seat, TPadActions actions) {
       PlayerOneStates.set(target.PlayerOneState, Test(actions, target.Action));
   } else if (GameForm) {
     for (const TActionTarget& target : Targets) {
-      if (!target.PlayerTwoFlag || Test(actions, target.Action) == Test(before, target.Action)) continue;
+      if (!target.PlayerTwoControl || Test(actions, target.Action) == Test(before, target.Action)) continue;
       // Released on the pad, the flag stays on while one of its keys is down.
       bool keyDown = false;
       for (std::size_t key = 0; key < PlayerTwoKeys.size(); ++key)
-        if (PlayerTwoKeys[key].Flag == target.PlayerTwoFlag && PlayerTwoKeysDown.test(key)) keyDown = true;
-      GameForm->*target.PlayerTwoFlag = Test(actions, target.Action) || keyDown;
+        if (PlayerTwoKeys[key].Control == *target.PlayerTwoControl && PlayerTwoKeysDown.test(key)) keyDown = true;
+      GameForm->HoldPlayerTwo(*target.PlayerTwoControl, Test(actions, target.Action) || keyDown);
     }
   }
   if (actions.test(BackAction) && !before.test(BackAction) && GameForm) GameForm->ShowMainMenu();
@@ -178,7 +179,8 @@ void TGamepads::Delivered(const TInputEvent& event) {
 void TGamepads::ReassertPlayerTwo() {
   if (!GameForm) return;
   for (const TActionTarget& target : Targets)
-    if (target.PlayerTwoFlag && Test(Seats[PlayerTwoSeat].Actions, target.Action)) GameForm->*target.PlayerTwoFlag = true;
+    if (target.PlayerTwoControl && Test(Seats[PlayerTwoSeat].Actions, target.Action))
+      GameForm->HoldPlayerTwo(*target.PlayerTwoControl, true);
 }
 
 void TGamepads::GameEvent(const TGameEventInfo& info) {

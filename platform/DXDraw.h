@@ -17,7 +17,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
 
-enum TDXDrawOption { doAllowReboot, doCenter, doDirectX7Mode, doHardware, doSelectDriver, doFullScreen };
+enum TDXDrawOption { doFullScreen };
 
 class TDXDrawOptions {
  public:

@@ -1,38 +1,9 @@
-// The input component: the key table, the per-frame sampling into input states, the SDL keyboard.
+// The input component: the per-frame sampling through the key table, the SDL keyboard.
 #include "platform/DXInput.h"
 
 #include <SDL.h>
 
 #include "platform/SdlKeys.h"
-
-namespace {
-
-struct TKeyRow {
-  TInputState State;
-  std::array<int32_t, 3> Keys;
-};
-
-// Player one's keys and the menu's confirm keys; every state not listed has no key.
-constexpr TKeyRow DefaultRows[] = {
-    {InputUp, {'K', vk::Up, vk::Numpad0 + 8}},
-    {InputDown, {'J', vk::Down, vk::Numpad0 + 2}},
-    {InputLeft, {'H', vk::Left, vk::Numpad0 + 4}},
-    {InputRight, {'L', vk::Right, vk::Numpad0 + 6}},
-    {InputButton1, {'Z', vk::Space, 0}},
-    {InputButton2, {'X', vk::Return, 0}},
-    {InputButton9, {vk::F1 + 1, 0, 0}},
-};
-
-constexpr TKeyAssigns MakeDefaultKeyAssigns() {
-  TKeyAssigns assigns{};
-  for (const TKeyRow& row : DefaultRows) assigns[row.State] = row.Keys;
-  return assigns;
-}
-
-}  // namespace
-
-// Built at compile time, so components created during static start-up already see it.
-constinit const TKeyAssigns DefaultKeyAssigns = MakeDefaultKeyAssigns();
 
 void TDXInput::UpdateStates() {
   std::bitset<InputStateCount> held;

@@ -40,12 +40,12 @@ class TKeyboard {
 
 // Three virtual-key codes for each input state, 0 meaning no key.
 using TKeyAssigns = std::array<std::array<int32_t, 3>, InputStateCount>;
-extern const TKeyAssigns DefaultKeyAssigns;
 
 class TDXInput : public TObject {
  public:
-  explicit TDXInput(const TKeyboard& keyboard) : Keyboard(keyboard) {}
-  TKeyAssigns KeyAssigns = DefaultKeyAssigns;
+  // The key table is the game's to give.
+  TDXInput(const TKeyboard& keyboard, const TKeyAssigns& assigns) : KeyAssigns(assigns), Keyboard(keyboard) {}
+  TKeyAssigns KeyAssigns;
   bool ActiveOnly = true;
   TInputStates InputStates;
   // Called once per frame before the states are read.

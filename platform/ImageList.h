@@ -28,7 +28,6 @@ class TPictureCollectionItem {
   std::string Name;
   int PatternWidth = 0;  // 0: the whole picture is one pattern
   int PatternHeight = 0;
-  bool SystemMemory = false;
   bool Transparent;
   TColor TransparentColor;
 

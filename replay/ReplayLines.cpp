@@ -34,7 +34,7 @@ std::string KeyName(uint16_t key) {
   if (key >= vk::Numpad0 && key < vk::Numpad0 + 10) return "Numpad" + std::to_string(key - vk::Numpad0);
   if (key >= vk::Key0 && key < vk::Key0 + 10) return std::string(1, static_cast<char>(key));
   if (key >= vk::KeyA && key < vk::KeyA + 26) return std::string(1, static_cast<char>('A' + key - vk::KeyA));
-  if (key >= vk::F1 && key < vk::F1 + 12) return "F" + std::to_string(key - vk::F1 + 1);
+  if (key >= vk::F1 && key <= vk::F12) return "F" + std::to_string(key - vk::F1 + 1);
   // A single digit names the digit key, so codes below 10 take a leading zero.
   return (key < 10 ? "0" : "") + std::to_string(key);
 }

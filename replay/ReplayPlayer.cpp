@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "replay/RoundState.h"
 #include "replay/Screenshots.h"
+#include "shell/FunctionKeys.h"
 #include "shell/GameForm.h"
 
 namespace {
@@ -33,7 +34,7 @@ void TReplayPlayer::Begin() {
 
 void TReplayPlayer::Live(const TInputEvent& event) {
   if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape) Form.Close();
-  if (event.Kind == TInputEvent::KeyDown && event.Key == vk::F1) Paused = !Paused;
+  if (event.Kind == TInputEvent::KeyDown && event.Key == KeyPause) Paused = !Paused;
   if (event.Kind != TInputEvent::Frame || Paused) return;
   const int frames = event.Held.test(vk::Tab) ? FastForwardFrames : 1;
   for (int i = 0; i < frames; ++i) PlayFrame();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/InputHub.h"
-#include "base/KeyCodes.h"
+#include "shell/FunctionKeys.h"
 
 class TGameForm;
 
@@ -14,7 +14,7 @@ class TScreenshots {
   TScreenshots(TGameForm& form, TInputHub& hub);
 
   // F12; the recorder writes the name down before the key.
-  static constexpr uint16_t Key = vk::F1 + 11;
+  static constexpr uint16_t Key = KeyScreenshot;
 
   std::string Folder = "screenshots";
   // A replay's recorded name for the next screenshot; otherwise it is named by the local time.

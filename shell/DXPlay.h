@@ -1,4 +1,4 @@
-// The network-session component: no session is ever opened; it only names a joining player.
+// The network-session component: it names a joining player, which the form posts to its log.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,6 +11,5 @@ struct TDXPlayPlayer {
 
 class TDXPlay : public TObject {
  public:
-  int MaxPlayers = 32;
   std::function<void(TObject* sender, TDXPlayPlayer& player)> OnAddPlayer;
 };

@@ -14,7 +14,7 @@ TGameForm::TGameForm(TClock& clock, const TKeyboard& keyboard) : Clock(clock) {
   DXImageList = std::make_unique<TDXImageList>(*DXDraw);
   DXSpriteEngine = std::make_unique<TDXSpriteEngine>(*DXDraw);
   DXTimer = std::make_unique<TDXTimer>(clock);
-  Input = std::make_unique<TDXInput>(keyboard);
+  Input = std::make_unique<TDXInput>(keyboard, PlayerOneKeys);
   code = std::make_unique<TEdit>();
   DXPlay = std::make_unique<TDXPlay>();
 

@@ -10,6 +10,7 @@
 #include "platform/DXForm.h"
 #include "platform/DXInput.h"
 #include "shell/DXPlay.h"
+#include "shell/PlayerKeys.h"
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
@@ -110,20 +111,35 @@ class TGameForm : public TDXForm {
   // Enemy waves (shell/WaveSchedule.cpp).
   void RunWaveSchedule();
 
-  // Settings files (tuning/Settings.cpp).
+  // Settings files (shell/Settings.cpp).
   void LoadSettings();
   void SaveSettings();
 
-  // Tuning console (tuning/Console.cpp).
+  // Tuning console (shell/Console.cpp).
   void codeKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
   void ApplyConsoleCommand();
+
+  // What the services around the game (pads, sound, replays, the network session) do to it,
+  // beside posting a line (AddMessage), going to the menu (ShowMainMenu), starting a round
+  // (StartGame), closing, and setting the whole state a replay or a shared game starts from
+  // (shell/Services.cpp).
+  void HoldPlayerTwo(TShipControl control, bool held);
+  void SetPlayerTwoControls(TShipControls held);
+  bool Paused() const;
+  void SetPaused(bool paused);
+  // Whether the frames go on while another window has the keyboard focus.
+  bool PlaysInBackground() const;
+  void PlayInBackground(bool play);
+  // A fresh input component on `keyboard`, with the same key table and foreground rule: the input
+  // states forget every key seen so far.
+  void ReplaceKeyboard(const TKeyboard& keyboard);
+  // The main menu, unpaused, the console closed and player two's controls let go.
+  void ReturnToMenuUnpaused();
+  // A joining player, as the network-session component reports one.
+  void AnnouncePlayer(const std::string& name);
+  // A line of yellow text over the last presented picture, presented at once; nothing while the
+  // display cannot be drawn on. The next frame's clearing removes it.
+  void ShowOverPicture(int x, int y, const std::string& text);
 };
 
 extern TGameForm* GameForm;
-
-// Player two's keys and the flags they hold while down (shell/Keys.cpp).
-struct TFlagKey {
-  uint16_t Key;
-  bool TGameForm::*Flag;
-};
-extern const std::array<TFlagKey, 5> PlayerTwoKeys;

@@ -1,15 +1,8 @@
 // The form's key handlers: player two's flags and the control keys, and the display switches.
+#include "shell/FunctionKeys.h"
 #include "shell/GameForm.h"
 
-const std::array<TFlagKey, 5> PlayerTwoKeys = {{
-    {'W', &TGameForm::P2Accelerate}, {'S', &TGameForm::P2Brake},
-    {'A', &TGameForm::P2TurnLeft},   {'D', &TGameForm::P2TurnRight},
-    {'Q', &TGameForm::P2Fire},
-}};
-
 namespace {
-
-constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3;
 
 constexpr int ConsoleGapBelow = 22;   // pixels between the box and the display's bottom edge
 constexpr int ConsoleSideMargin = 44; // pixels the box is narrower than the display
@@ -17,8 +10,8 @@ constexpr int ConsoleSideMargin = 44; // pixels the box is narrower than the dis
 }  // namespace
 
 void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
-  for (const TFlagKey& entry : PlayerTwoKeys)
-    if (key == entry.Key) this->*entry.Flag = true;
+  for (const TPlayerTwoKey& entry : PlayerTwoKeys)
+    if (key == entry.Key) HoldPlayerTwo(entry.Control, true);
 
   switch (key) {
     case vk::Escape:
@@ -34,17 +27,17 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
     case vk::Return:
       if (shift & ssAlt) SwitchFullScreen();
       break;
-    case vk::F1:
+    case KeyPause:
       DXTimer->SetEnabled(!DXTimer->Enabled());
       break;
-    case KeyF2:
+    case KeyStatistics:
       ShowStats = !ShowStats;
       break;
-    case KeyF3:
+    case KeyFrameCap:
       FrameLimit = !FrameLimit;
       DXTimer->Interval = FrameLimit ? CappedInterval() : 0;
       break;
-    case KeyF4:
+    case KeyColourDepth:
       NextColourDepth();
       break;
     default:
@@ -53,13 +46,13 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {
-  for (const TFlagKey& entry : PlayerTwoKeys)
-    if (key == entry.Key) this->*entry.Flag = false;
+  for (const TPlayerTwoKey& entry : PlayerTwoKeys)
+    if (key == entry.Key) HoldPlayerTwo(entry.Control, false);
 }
 
 void TGameForm::FormDeactivate() {
   // A key released in another window never sends its key-up here; don't leave a ship steering.
-  for (const TFlagKey& entry : PlayerTwoKeys) this->*entry.Flag = false;
+  SetPlayerTwoControls({});
 }
 
 void TGameForm::SwitchFullScreen() {

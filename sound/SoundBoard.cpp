@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "input/InputHub.h"
-#include "base/KeyCodes.h"
+#include "shell/FunctionKeys.h"
 #include "shell/GameForm.h"
 #include "sound/SoundOutput.h"
 
@@ -14,8 +14,6 @@ const char* const OptionsFile = "options.txt";
 constexpr int32_t ChoiceLife = 200;   // frames the log shows a choice
 constexpr int32_t ProblemLife = 500;  // frames it shows an unusable options file
 constexpr int32_t VolumeStep = 10;    // percent
-
-constexpr uint16_t KeySoundOnOff = vk::F1 + 4, KeyVolumeDown = vk::F1 + 5, KeyVolumeUp = vk::F1 + 6;
 
 // -100 at the arena's left edge to 100 at its right edge; 0 without a place.
 int32_t PanOf(const TGameEventInfo& info) {

@@ -45,7 +45,7 @@ TEST(Console, MaxFpsInAnyCaseOnTheFourthEnter) {
   EXPECT_EQ(form.ConsoleSubject, "");
   EXPECT_EQ(form.ConsoleValue, "");
 
-  console.Game->Key(vk::F1 + 2);  // cap off: a new MaxFps waits for the next capped interval
+  console.Game->Key(vk::F3);  // cap off: a new MaxFps waits for the next capped interval
   console.Game->Key(vk::Insert);
   console.Game->Key(vk::Tab);
   console.Enter({"game logic", "max fps", "25", ""});

@@ -72,9 +72,9 @@ TEST(Keys, EveryRepeatActsAgain) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TGameForm& form = fixture.Form();
-  game.KeyDown(vk::F1 + 1);
+  game.KeyDown(vk::F2);
   EXPECT_TRUE(form.ShowStats);
-  game.KeyDown(vk::F1 + 1);
+  game.KeyDown(vk::F2);
   EXPECT_FALSE(form.ShowStats);
   game.KeyDown(vk::F1);
   EXPECT_FALSE(form.DXTimer->Enabled());
@@ -86,16 +86,16 @@ TEST(Keys, F3TogglesTheCapAndItsInterval) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TGameForm& form = fixture.Form();
-  game.Key(vk::F1 + 2);
+  game.Key(vk::F3);
   EXPECT_FALSE(form.FrameLimit);
   EXPECT_EQ(form.DXTimer->Interval, 0u);
-  game.Key(vk::F1 + 2);
+  game.Key(vk::F3);
   EXPECT_TRUE(form.FrameLimit);
   EXPECT_EQ(form.DXTimer->Interval, 16u);
 
   form.MaxFps = 0;  // as after a start-up that stopped before MaxFps was read
-  game.Key(vk::F1 + 2);
-  game.Key(vk::F1 + 2);
+  game.Key(vk::F3);
+  game.Key(vk::F3);
   EXPECT_TRUE(form.FrameLimit);
   EXPECT_EQ(form.DXTimer->Interval, 0u);
 }
@@ -106,13 +106,13 @@ TEST(Keys, F4CyclesTheColourDepthAndResumes) {
   TGameForm& form = fixture.Form();
   for (int bits : {32, 8, 16, 32}) {
     game.Key(vk::F1);  // paused; the re-initialisation restarts the timer
-    game.Key(vk::F1 + 3);
+    game.Key(vk::F4);
     EXPECT_EQ(form.DXDraw->Display.BitCount(), bits);
     EXPECT_TRUE(form.DXTimer->Enabled());
     EXPECT_TRUE(form.DXDraw->Initialized());
   }
   form.DXDraw->Display.SetBitCount(24);
-  game.Key(vk::F1 + 3);
+  game.Key(vk::F4);
   EXPECT_EQ(form.DXDraw->Display.BitCount(), 32);
 }
 

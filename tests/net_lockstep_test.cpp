@@ -3,6 +3,7 @@
 
 #include "net/Controls.h"
 #include "net/Lockstep.h"
+#include "shell/PlayerKeys.h"
 
 namespace {
 
@@ -79,11 +80,12 @@ TEST(NetControls, KeysHaveTheirRoles) {
     TShiftState Shift;
     TKeyRole Role;
   } cases[] = {
-      {vk::F1 + 1, 0, TKeyRole::Display},   {vk::F1 + 3, 0, TKeyRole::Display},
-      {vk::F1 + 4, 0, TKeyRole::Display},   {vk::F1 + 11, 0, TKeyRole::Display},
+      {vk::F2, 0, TKeyRole::Display},   {vk::F4, 0, TKeyRole::Display},
+      {vk::F5, 0, TKeyRole::Display},   {vk::F12, 0, TKeyRole::Display},
+      {vk::F8, 0, TKeyRole::Display},   {vk::F11, 0, TKeyRole::Display},
       {vk::Return, ssAlt, TKeyRole::Display}, {vk::Return, 0, TKeyRole::HostOnly},
       {vk::Escape, 0, TKeyRole::HostOnly},  {vk::F1, 0, TKeyRole::HostOnly},
-      {vk::F1 + 2, 0, TKeyRole::HostOnly},  {vk::Insert, 0, TKeyRole::HostOnly},
+      {vk::F3, 0, TKeyRole::HostOnly},  {vk::Insert, 0, TKeyRole::HostOnly},
       {vk::Left, 0, TKeyRole::Shared},      {'W', 0, TKeyRole::Shared},
       {vk::Back, 0, TKeyRole::Shared},      {'X', 0, TKeyRole::Shared},
   };
@@ -101,24 +103,26 @@ TEST(NetControls, EitherKeyboardSetGivesTheSameControlsWhichTheHeldKeysGiveBack)
       {{vk::Numpad0 + 2, 'A', 'D'}, ControlDown | ControlLeft | ControlRight},
       {{'S', vk::Return}, ControlDown | ControlConfirm},
       {{'X'}, ControlConfirm},
-      {{'E', vk::F1 + 1}, 0},
+      {{'E', vk::F2}, 0},
   };
   for (const auto& c : cases) {
     THeldKeys keys;
     for (uint16_t key : c.Keys) keys.Down.set(key);
-    EXPECT_EQ(ReduceControls(keys, DefaultKeyAssigns), c.Controls);
+    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys), c.Controls);
     keys.Active = false;
-    EXPECT_EQ(ReduceControls(keys, DefaultKeyAssigns), 0) << "a window in the background steers nothing";
+    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys), 0) << "a window in the background steers nothing";
     THeldKeys back;
-    back.Down = HeldForControls(c.Controls, DefaultKeyAssigns);
-    EXPECT_EQ(ReduceControls(back, DefaultKeyAssigns), c.Controls);
+    back.Down = HeldForControls(c.Controls, PlayerOneKeys);
+    EXPECT_EQ(ReduceControls(back, PlayerOneKeys), c.Controls);
   }
 }
 
-TEST(NetControls, PlayerTwoFlagsFollowTheControls) {
-  const TPlayerTwoFlags flags = PlayerTwoFlags(ControlUp | ControlRight | ControlFire | ControlConfirm);
-  EXPECT_TRUE(flags.Accelerate && flags.TurnRight && flags.Fire);
-  EXPECT_FALSE(flags.Brake || flags.TurnLeft);
+TEST(NetControls, ShipControlsFollowTheControls) {
+  const TShipControls held = ShipControls(ControlUp | ControlRight | ControlFire | ControlConfirm);
+  TShipControls expected;
+  for (TShipControl control : {TShipControl::Accelerate, TShipControl::TurnRight, TShipControl::Fire})
+    expected.set(static_cast<std::size_t>(control));
+  EXPECT_EQ(held, expected) << "confirm is no ship control";
 }
 
 TEST(NetControls, ThisMachinesPadsGiveControlsUntilUnplugged) {

@@ -86,7 +86,7 @@ struct LoopTest : ::testing::Test {
     Box.SetVisible(true);
     Form.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
       Log.push_back("down " + std::to_string(key) + (shift & ssAlt ? " alt" : ""));
-      if (key == vk::F1 + 4) throw std::runtime_error("F5 is not a key of the game");
+      if (key == vk::F5) throw std::runtime_error("F5 is not a key of the game");
     };
     Form.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { Log.push_back("up " + std::to_string(key)); };
     Form.OnDeactivate = [this] { Log.push_back("deactivate"); };

@@ -10,6 +10,7 @@
 #include "platform/DXInput.h"
 #include "base/KeyCodes.h"
 #include "platform/SdlKeys.h"
+#include "shell/PlayerKeys.h"
 #include "tests/PlatformTesting.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::vector<int> SetStates(const TInputStates& states) {
 
 struct InputTest : ::testing::Test {
   THeldKeys Keys;
-  TDXInput Input{Keys};
+  TDXInput Input{Keys, PlayerOneKeys};
   void Hold(uint16_t key, bool down = true) { Keys.Down.set(key, down); }
 };
 
@@ -39,12 +40,12 @@ TEST_F(InputTest, EachDefaultKeySetsExactlyItsState) {
       {'H', InputLeft},    {vk::Left, InputLeft},      {vk::Numpad0 + 4, InputLeft},
       {'L', InputRight},   {vk::Right, InputRight},    {vk::Numpad0 + 6, InputRight},
       {'Z', InputButton1}, {vk::Space, InputButton1},  {'X', InputButton2},
-      {vk::Return, InputButton2}, {vk::F1 + 1, InputButton9},
+      {vk::Return, InputButton2}, {vk::F2, InputButton9},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Key);
     THeldKeys keys;
-    TDXInput input(keys);
+    TDXInput input(keys, PlayerOneKeys);
     keys.Down.set(row.Key);
     input.UpdateStates();
     EXPECT_EQ(SetStates(input.InputStates), std::vector<int>{row.State});
@@ -110,8 +111,7 @@ struct AllKeysDown : TKeyboard {
 
 TEST(InputKeyTable, OnlyCodesFrom1To255Count) {
   AllKeysDown keys;
-  TDXInput input(keys);
-  input.KeyAssigns = {};
+  TDXInput input(keys, TKeyAssigns{});
   input.KeyAssigns[InputButton3] = {0, 256, -5};
   input.KeyAssigns[InputButton4] = {0, 0, 255};
   input.UpdateStates();

@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr uint16_t KeyF2 = vk::F1 + 1, KeyF3 = vk::F1 + 2, KeyF4 = vk::F1 + 3, KeyF12 = vk::F1 + 11;
 
 const char* const FinalFields[] = {
     "ScreenState", "GameFrame", "ShipsAlive", "EnemiesAlive", "AsteroidCount", "MaxFps", "ShipSize",
@@ -90,7 +89,7 @@ Played RecordRandomRound(GameFixture& fixture, unsigned seed) {
       if (random() % 2) game.KeyDown(key, random() % 8 == 0 ? ssShift : 0);
       else game.KeyUp(key);
     } else if (roll < 63) {
-      const uint16_t toggles[] = {KeyF2, KeyF3, KeyF4, KeyF12};
+      const uint16_t toggles[] = {vk::F2, vk::F3, vk::F4, vk::F12};
       game.Key(toggles[random() % std::size(toggles)]);
     } else if (roll < 65) {
       const auto& command = ConsoleCommands[random() % std::size(ConsoleCommands)];
@@ -250,9 +249,9 @@ TEST_F(Replay, TheSoundChoiceTheRoundBeganWithIsReplayedNotThePlayersOwn) {
     Recording recording(game);
     StartRound(game);
     game.Frames(5);
-    game.Key(vk::F1 + 4);
+    game.Key(vk::F5);
     game.Frames(5);
-    game.Key(vk::F1 + 6);
+    game.Key(vk::F7);
     game.Frames(5);
     game.Key(vk::Escape);
     Finish(game, live);
@@ -472,10 +471,10 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::this_thread::sleep_for(std::chrono::seconds(1) - (now % std::chrono::seconds(1)) +
                                 std::chrono::milliseconds(50));
-    game.Key(KeyF12);
+    game.Key(vk::F12);
     const std::string first = recording.Screenshots.LastName;
-    game.Key(KeyF12);
-    game.Key(KeyF12);
+    game.Key(vk::F12);
+    game.Key(vk::F12);
     ASSERT_EQ(first.size(), std::string("vantor-YYYYMMDD-HHMMSS.png").size());
     const std::string stem = first.substr(0, first.size() - 4);
     EXPECT_EQ(recording.Screenshots.LastName, stem + "-3.png");
@@ -510,7 +509,7 @@ TEST_F(Replay, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   TScreenshots screenshots(*game.Form, game.Input);
   // A file where the folder should be: nothing can go in it.
   fixture.Folder.Write("screenshots", "in the way");
-  game.Key(KeyF12);
+  game.Key(vk::F12);
   EXPECT_EQ(fixture.Form().MessageText[0].rfind("Screenshot failed: ", 0), 0u) << fixture.Form().MessageText[0];
   EXPECT_EQ(fixture.Folder.Read("screenshots"), "in the way");
 
@@ -518,7 +517,7 @@ TEST_F(Replay, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   screenshots.Folder = "full";
   fs::create_directories(fixture.Folder.Path / "full" / "blocked.png" / "inside");
   screenshots.NextName = "blocked.png";
-  game.Key(KeyF12);
+  game.Key(vk::F12);
   EXPECT_EQ(fixture.Form().MessageText[0].rfind("Screenshot failed: ", 0), 0u) << fixture.Form().MessageText[0];
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fixture.Folder.Path / "full")) ++entries;

@@ -60,7 +60,7 @@ TEST(StartGame, CapsTheRoundWhateverFrameLimitHolds) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TGameForm& form = fixture.Form();
-  game.Key(vk::F1 + 2);  // cap off
+  game.Key(vk::F3);  // cap off
   for (const auto& [maxFps, interval] : intervals) {
     form.MaxFps = maxFps;
     form.StartGame();

@@ -13,8 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr uint16_t KeyF5 = vk::F1 + 4, KeyF6 = vk::F1 + 5, KeyF7 = vk::F1 + 6;
-
 // Moves the menu's selection once: the one event that sounds without a round.
 Lines MenuMove(THeadless& game) {
   game.KeyDown(vk::Down);
@@ -26,11 +24,11 @@ Lines MenuMove(THeadless& game) {
 TEST(SoundOptions, F5TurnsSoundOffAndOnAndSavesTheChoice) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
-  game.Key(KeyF5);
+  game.Key(vk::F5);
   EXPECT_EQ(game.Print("MessageText[0]"), "Sound off");
   EXPECT_EQ(fixture.Folder.Read("options.txt"), "sound off\r\nvolume 100\r\n");
   EXPECT_EQ(MenuMove(game), Lines{});
-  game.Key(KeyF5);
+  game.Key(vk::F5);
   EXPECT_EQ(game.Print("MessageText[0]"), "Sound on");
   EXPECT_EQ(fixture.Folder.Read("options.txt"), "sound on\r\nvolume 100\r\n");
   EXPECT_EQ(MenuMove(game), Lines{"SOUND menu-move 0"});
@@ -39,16 +37,16 @@ TEST(SoundOptions, F5TurnsSoundOffAndOnAndSavesTheChoice) {
 TEST(SoundOptions, F6AndF7StepTheVolumeByTenWithinZeroAndAHundred) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
-  game.Key(KeyF7);
+  game.Key(vk::F7);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 100%");
-  game.Key(KeyF6);
+  game.Key(vk::F6);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 90%");
   EXPECT_EQ(fixture.Folder.Read("options.txt"), "sound on\r\nvolume 90\r\n");
-  for (int press = 0; press < 10; ++press) game.Key(KeyF6);
+  for (int press = 0; press < 10; ++press) game.Key(vk::F6);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 0%");
   EXPECT_EQ(game.Print("MessageText[1]"), "Volume 0%");
   EXPECT_EQ(MenuMove(game), Lines{}) << "nothing starts at no volume";
-  game.Key(KeyF7);
+  game.Key(vk::F7);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 10%");
   EXPECT_EQ(MenuMove(game), Lines{"SOUND menu-move 0"});
 }
@@ -62,9 +60,9 @@ TEST(SoundOptions, TheChoiceIsReadAtStartUp) {
     THeadless& game = fixture.Start();
     EXPECT_EQ(game.Print("MessageCount"), "0") << bytes;
     EXPECT_EQ(MenuMove(game), Lines{}) << bytes;
-    game.Key(KeyF5);
+    game.Key(vk::F5);
     EXPECT_EQ(game.Print("MessageText[0]"), afterF5);
-    game.Key(KeyF6);
+    game.Key(vk::F6);
     EXPECT_EQ(game.Print("MessageText[0]"), "Volume 30%");
   }
 }
@@ -85,7 +83,7 @@ TEST(SoundOptions, AnUnusableFileMeansSoundOnAtFullVolumeAndSaysSo) {
     THeadless& game = fixture.Start();
     EXPECT_EQ(game.Print("MessageText[0]"), std::string("options.txt is ") + problem + "; sound on at full volume");
     EXPECT_EQ(MenuMove(game), Lines{"SOUND menu-move 0"});
-    game.Key(KeyF6);
+    game.Key(vk::F6);
     EXPECT_EQ(game.Print("MessageText[0]"), "Volume 90%");
     EXPECT_EQ(fixture.Folder.Read("options.txt"), "sound on\r\nvolume 90\r\n") << "replaced on the next choice";
   }
@@ -96,7 +94,7 @@ TEST(SoundOptions, AFileThatCannotBeReadOrWrittenIsReportedNotRaised) {
   std::filesystem::create_directory(fixture.Folder.Path / "options.txt");
   THeadless& game = fixture.Start();
   EXPECT_EQ(game.Print("MessageText[0]"), "options.txt cannot be read; sound on at full volume");
-  game.Key(KeyF5);
+  game.Key(vk::F5);
   EXPECT_EQ(game.Print("MessageText[0]"), "Cannot save options.txt");
   EXPECT_EQ(game.Print("MessageText[1]"), "Sound off");
   EXPECT_TRUE(game.Errors.empty());
@@ -107,8 +105,8 @@ TEST(SoundOptions, NothingIsSavedWhileSettingsWritingIsOff) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   SetSettingsWriting(false);
-  game.Key(KeyF5);
-  game.Key(KeyF6);
+  game.Key(vk::F5);
+  game.Key(vk::F6);
   SetSettingsWriting(true);
   EXPECT_EQ(game.Print("MessageText[0]"), "Volume 90%");
   EXPECT_FALSE(std::filesystem::exists(fixture.Folder.Path / "options.txt"));
@@ -128,7 +126,7 @@ TEST(SoundOptions, TheKeysChangeNothingElse) {
     game.KeyDown('Q');
     for (int frame = 0; frame < 40; ++frame) {
       if (pressSoundKeys && frame % 10 == 5)
-        for (uint16_t key : {KeyF5, KeyF6, KeyF7}) game.Key(key);
+        for (uint16_t key : {vk::F5, vk::F6, vk::F7}) game.Key(key);
       game.Frames(1);
       frames.push_back(game.SpriteLines());
       frames.back().push_back(game.Print("ScreenState") + game.Print("DXTimer.Interval") +

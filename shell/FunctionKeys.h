@@ -1,0 +1,34 @@
+// The function keys F1 to F12: what each one does, and whether a network game shares it.
+#pragma once
+#include <cstdint>
+
+#include "base/KeyCodes.h"
+
+constexpr uint16_t KeyPause = vk::F1;        // pause or resume the game (the form)
+constexpr uint16_t KeyStatistics = vk::F2;   // the statistics overlay on or off (the form)
+constexpr uint16_t KeyFrameCap = vk::F3;     // the frame-rate cap on or off (the form)
+constexpr uint16_t KeyColourDepth = vk::F4;  // the next full-screen colour depth (the form)
+constexpr uint16_t KeySoundOnOff = vk::F5;   // sound on or off (the sound board)
+constexpr uint16_t KeyVolumeDown = vk::F6;   // volume down a step (the sound board)
+constexpr uint16_t KeyVolumeUp = vk::F7;     // volume up a step (the sound board)
+constexpr uint16_t KeyScreenshot = vk::F12;  // save the picture (screenshots)
+
+// Who a function key acts for in a network game.
+enum class TKeyReach : uint8_t {
+  Local,   // this machine's screen, sound or files only: each player's own key
+  Shared,  // the game both machines run: only the host's press counts
+};
+
+struct TFunctionKey {
+  uint16_t Key;
+  TKeyReach Reach;
+};
+// Every function key; F8 to F11 do nothing.
+constexpr TFunctionKey FunctionKeys[] = {
+    {KeyPause, TKeyReach::Shared},      {KeyStatistics, TKeyReach::Local},
+    {KeyFrameCap, TKeyReach::Shared},   {KeyColourDepth, TKeyReach::Local},
+    {KeySoundOnOff, TKeyReach::Local},  {KeyVolumeDown, TKeyReach::Local},
+    {KeyVolumeUp, TKeyReach::Local},    {vk::F8, TKeyReach::Local},
+    {vk::F9, TKeyReach::Local},         {vk::F10, TKeyReach::Local},
+    {vk::F11, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
+};
