@@ -1,6 +1,8 @@
 // Single-pixel access for every depth of the back surface, and its 8-bit colour cube.
 #include "platform/SdlPixels.h"
 
+#include "pixels/PixelValue.h"
+
 namespace {
 
 const uint8_t* PixelAddress(const SDL_Surface* surface, int x, int y) {

@@ -1,64 +1,9 @@
-// Pixels of SDL surfaces of 8, 16, 24 and 32 bits: one value at a compile-time byte size for the
-// per-pixel loops of the draws, single pixels at any size, locking, and the 8-bit back surface's
-// palette.
+// Pixels of SDL surfaces of 8, 16, 24 and 32 bits: single pixels at any size, locking, and the
+// 8-bit back surface's palette.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstring>
-
-template <int Bytes>
-struct PixelValue;
-
-template <>
-struct PixelValue<1> {
-  static uint32_t Read(const uint8_t* at) { return *at; }
-  static void Write(uint8_t* at, uint32_t value) { *at = static_cast<uint8_t>(value); }
-};
-
-template <>
-struct PixelValue<2> {
-  static uint32_t Read(const uint8_t* at) {
-    uint16_t value;
-    std::memcpy(&value, at, 2);
-    return value;
-  }
-  static void Write(uint8_t* at, uint32_t value) {
-    const uint16_t narrow = static_cast<uint16_t>(value);
-    std::memcpy(at, &narrow, 2);
-  }
-};
-
-// SDL keeps a 24-bit value in the machine's byte order, as if it were the low three bytes of a
-// 32-bit value.
-template <>
-struct PixelValue<3> {
-  static uint32_t Read(const uint8_t* at) {
-    if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) return at[0] | (at[1] << 8) | (at[2] << 16);
-    return (at[0] << 16) | (at[1] << 8) | at[2];
-  }
-  static void Write(uint8_t* at, uint32_t value) {
-    if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-      at[0] = static_cast<uint8_t>(value);
-      at[1] = static_cast<uint8_t>(value >> 8);
-      at[2] = static_cast<uint8_t>(value >> 16);
-    } else {
-      at[0] = static_cast<uint8_t>(value >> 16);
-      at[1] = static_cast<uint8_t>(value >> 8);
-      at[2] = static_cast<uint8_t>(value);
-    }
-  }
-};
-
-template <>
-struct PixelValue<4> {
-  static uint32_t Read(const uint8_t* at) {
-    uint32_t value;
-    std::memcpy(&value, at, 4);
-    return value;
-  }
-  static void Write(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
-};
 
 // Holds a surface locked for the length of a draw when its memory needs that.
 class LockedSurface {
