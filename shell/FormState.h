@@ -59,7 +59,7 @@ struct TFormField {
 // Every field, in the order a replay applies them.
 const std::vector<TFormField>& FormFields();
 
-// Every field of this lifetime back to its starting value, in table order.
+// Every field of this lifetime, Round or Session, back to its starting value, in table order.
 void ResetFields(TGameForm& form, TLifetime lifetime);
 
 // A whole decimal number from `lowest` to `highest`; raises TFieldError otherwise.
