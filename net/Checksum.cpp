@@ -1,8 +1,10 @@
-// The state checksum: 64-bit FNV-1a over the simulation's fields, in a fixed order.
+// The state checksum: 64-bit FNV-1a over the sprites and the form's hashed fields, in a fixed order.
 #include "net/Checksum.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "shell/FormState.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
 #include "sprites/Asteroid.h"
@@ -29,10 +31,6 @@ class THash {
     for (const auto& value : values) Int(static_cast<int64_t>(value));
   }
 };
-
-void AddParams(THash& hash, const ShipParams& p) {
-  for (auto field : ShipParamFields) hash.Int(p.*field);
-}
 
 void AddSprite(THash& hash, const TSprite& sprite) {
   hash.Real(sprite.X);
@@ -70,27 +68,20 @@ uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std
   hash.Int(static_cast<int64_t>(sprites.size()));
   for (const TSprite* sprite : sprites) AddSprite(hash, *sprite);
 
-  hash.All(std::initializer_list<int64_t>{
-      form.FrameLimit, form.PlayerOneX, form.PlayerOneY, form.PlayerTwoX, form.PlayerTwoY,
-      form.SquadronCount, form.GameFrame, form.EnemiesAlive, form.ShipsAlive, form.P2Accelerate,
-      form.P2Brake, form.P2TurnLeft, form.P2TurnRight, form.P2Fire, form.PlayerOneTaken,
-      form.ReloadShipParams, form.ShipSize, form.MaxFps, form.AsteroidsOn, form.AsteroidBounce,
-      form.AsteroidMax, form.AsteroidCount, form.MenuCursor, form.ScreenState,
-      form.DXTimer->Enabled(), form.DXTimer->Interval, form.code->Visible()});
-  AddParams(hash, form.XWingParams);
-  AddParams(hash, form.TieFigParams);
-  AddParams(hash, form.TieDefParams);
-  hash.All(form.LeaderX);
-  hash.All(form.LeaderY);
-  hash.All(form.LeaderHeading);
-  hash.All(form.LeaderFiring);
-  hash.All(form.LeaderDead);
-  hash.All(form.LeaderVelX);
-  hash.All(form.LeaderVelY);
-  hash.All(form.MenuGlow);
-  for (const std::string* line : std::initializer_list<const std::string*>{&form.ConsoleSubject, &form.ConsoleProperty, &form.ConsoleValue, &form.code->Text})
-    hash.Text(*line);
-  for (int i = 0; i < form.MessageCount && i < static_cast<int>(form.MessageText.size()); ++i)
-    if (!isLocalNotice(form.MessageText[static_cast<std::size_t>(i)])) hash.Text(form.MessageText[static_cast<std::size_t>(i)]);
+  for (const TFormField& field : FormFields()) {
+    const TFieldAccess& access = field.Access;
+    std::size_t count = access.Parts.size();
+    switch (field.Checksum) {
+      case TChecksum::Unhashed: continue;
+      case TChecksum::Hashed: break;
+      case TChecksum::LogLines: count = static_cast<std::size_t>(std::clamp<int>(form.MessageCount, 0, static_cast<int>(count))); break;
+    }
+    for (std::size_t part = 0; part < count; ++part) {
+      if (!access.Text) hash.Int(access.Number(form, part));
+      else if (const std::string text = access.Read(form, part);
+               field.Checksum != TChecksum::LogLines || !isLocalNotice(text))
+        hash.Text(text);
+    }
+  }
   return hash.Value;
 }

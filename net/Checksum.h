@@ -6,8 +6,8 @@
 
 class TGameForm;
 
-// Every sprite's fields in the engine's order, the form's counters, settings and squadron table,
-// the console's lines and the message log's texts, except lines `isLocalNotice` names (what one
-// machine tells its own player). Display-only state (statistics, full screen, colour depth) is
-// left out.
+// Every sprite's fields in the engine's order and the form's fields its table marks for the
+// checksum (shell/FormState.h), the message log's texts except lines `isLocalNotice` names (what
+// one machine tells its own player). Display-only state (statistics, full screen, colour depth)
+// is left out.
 uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std::string& text)>& isLocalNotice);

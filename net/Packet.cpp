@@ -88,12 +88,12 @@ bool Printable(const std::string& text) {
 }
 
 void WriteParams(TWriter& out, const ShipParams& params) {
-  for (auto field : ShipParamFields) out.I32(params.*field);
+  for (const auto& field : ShipParamFields) out.I32(params.*field.Field);
 }
 
 ShipParams ReadParams(TReader& in) {
   ShipParams params;
-  for (auto field : ShipParamFields) params.*field = in.I32();
+  for (const auto& field : ShipParamFields) params.*field.Field = in.I32();
   // The game divides by the turn step.
   if (params.TurnStep < 1) in.Fail("turn step below 1");
   return params;

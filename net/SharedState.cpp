@@ -1,11 +1,13 @@
 // Taking and applying the host's settings, and the common starting point of a session.
 #include "net/SharedState.h"
 
+#include "shell/FormState.h"
 #include "shell/GameForm.h"
 
 namespace {
 
-// Each of the host's settings beside the form's field it comes from, handed to `copy`.
+// Each of the host's settings beside the form's field it comes from, handed to `copy`: every
+// field the form's table gives the setting lifetime, as the packet lays them out.
 template <typename Form, typename Settings, typename Copy>
 void EachSetting(Form& form, Settings& settings, Copy copy) {
   copy(form.ShipSize, settings.ShipSize);
@@ -33,33 +35,10 @@ void ApplySettings(TGameForm& form, const TNetSettings& settings) {
 void StartShared(TGameForm& form, const TKeyboard& frameKeyboard, const TNetSettings& settings) {
   ApplySettings(form, settings);
   form.DXSpriteEngine->Engine.ClearSprites();
+  ResetFields(form, TLifetime::Round);
+  ResetFields(form, TLifetime::Session);
+  // A session always starts capped, whatever either machine's F3 chose.
   form.FrameLimit = true;
-  form.MessageClock = 0;
-  form.ConsoleSubject.clear();
-  form.ConsoleProperty.clear();
-  form.ConsoleValue.clear();
-  form.PlayerOneX = form.PlayerOneY = form.PlayerTwoX = form.PlayerTwoY = 0;
-  form.LeaderX.fill(0);
-  form.LeaderY.fill(0);
-  form.LeaderHeading.fill(0);
-  form.LeaderFiring.fill(false);
-  form.LeaderDead.fill(false);
-  form.LeaderVelX.fill(0);
-  form.LeaderVelY.fill(0);
-  form.SquadronCount = form.GameFrame = 0;
-  form.EnemiesAlive = form.ShipsAlive = 0;
-  form.P2Accelerate = form.P2Brake = form.P2TurnLeft = form.P2TurnRight = form.P2Fire = false;
-  form.PlayerOneTaken = form.ReloadShipParams = false;
-  form.AsteroidCount = 0;
-  form.MessageCount = 0;
-  form.MessageText.fill({});
-  form.MessageStart.fill(0);
-  form.MessageLife.fill(0);
-  form.MenuCursor = 0;
-  form.MenuGlow.fill(0);
-  form.code->Text.clear();
-  form.code->Caret = 0;
-  form.code->SetVisible(false);
   // The input's states follow key transitions; a fresh component forgets this machine's history.
   form.ReplaceKeyboard(frameKeyboard);
   form.ShowMainMenu();

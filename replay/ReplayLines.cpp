@@ -1,10 +1,10 @@
 // Parsing and writing the words of replay lines.
 #include "replay/ReplayLines.h"
 
-#include <charconv>
 #include <sstream>
 
 #include "replay/FileNames.h"
+#include "shell/FormState.h"
 
 namespace {
 
@@ -42,12 +42,11 @@ std::string KeyName(uint16_t key) {
 }  // namespace
 
 int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highest) {
-  int64_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < lowest || number > highest)
-    throw TReplayError("not a number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                       ": '" + text + "'");
-  return number;
+  try {
+    return ParseFieldNumber(text, lowest, highest);
+  } catch (const TFieldError& error) {
+    throw TReplayError(error.what());
+  }
 }
 
 bool ParseReplayFlag(const std::string& text) { return ParseReplayNumber(text, 0, 1) != 0; }

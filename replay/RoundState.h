@@ -1,5 +1,6 @@
-// What a round depends on besides its input: every field that outlives StartGame and that the
-// round reads, by name, so a replay can put them back before starting the round again.
+// What a round depends on besides its input: the form's fields its table marks for a replay's
+// round start (shell/FormState.h), by name, so a replay can put them back before starting the
+// round again.
 #pragma once
 #include <stdexcept>
 #include <string>

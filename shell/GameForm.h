@@ -35,39 +35,51 @@ class TGameForm : public TDXForm {
   std::unique_ptr<TEdit> code;
   std::unique_ptr<TDXPlay> DXPlay;
 
-  // Design-time outer size of the window, frame and title bar included; the menu and the end
-  // screens lay out from it. The picture is scaled to the window, so it never changes.
-  const int32_t Width = 648;
-  const int32_t Height = 507;
+  // The fields, grouped by when they start afresh. Each has a row in the form's table
+  // (shell/FormState.cpp), which says how `print` names it and whether the checksum, a replay's
+  // round start and the starts of a round and a network session take it.
 
-  // Fields, in declaration order.
-  bool ShowStats = false;
+  // The game's settings: every start keeps them; a network session plays on the host's.
+  int32_t ShipSize = 0, MaxFps = 0;
+  ShipParams XWingParams, TieFigParams, TieDefParams;
+  bool AsteroidsOn = false, AsteroidBounce = false;
+  int32_t AsteroidMax = 0;
+
+  // Kept from round to round; a network session starts them afresh.
   bool FrameLimit = false;
-  int32_t MessageClock = 0;
-  std::string ConsoleProperty, ConsoleSubject, ConsoleValue;
+  bool ReloadShipParams = false;
+  int32_t AsteroidCount = 0;
   int32_t PlayerOneX = 0, PlayerOneY = 0, PlayerTwoX = 0, PlayerTwoY = 0;  // hundredths of a pixel
+  bool P2Accelerate = false, P2Brake = false, P2TurnLeft = false, P2TurnRight = false,
+       P2Fire = false;
+  int8_t MenuCursor = 0;
+  std::array<int8_t, 4> MenuGlow{};
+  std::string ConsoleProperty, ConsoleSubject, ConsoleValue;
+  int32_t MessageClock = 0;
+  int8_t MessageCount = 0;
+  std::array<std::string, 20> MessageText;
+  std::array<int32_t, 20> MessageStart{}, MessageLife{};
+
+  // StartGame starts these afresh.
   // Squadron table: leaders publish their state to their wingmen.
   std::array<int32_t, 50> LeaderX{}, LeaderY{}, LeaderHeading{};
   std::array<bool, 50> LeaderFiring{}, LeaderDead{};
   std::array<int32_t, 50> LeaderVelX{}, LeaderVelY{};
   int32_t SquadronCount = 0, GameFrame = 0;
   uint8_t EnemiesAlive = 0, ShipsAlive = 0;
-  bool P2Accelerate = false, P2Brake = false, P2TurnLeft = false, P2TurnRight = false,
-       P2Fire = false;
   bool PlayerOneTaken = false;
-  bool ReloadShipParams = false;
-  int32_t ShipSize = 0, MaxFps = 0;
-  ShipParams XWingParams, TieFigParams, TieDefParams;
-  bool AsteroidsOn = false, AsteroidBounce = false;
-  int32_t AsteroidMax = 0;
-  int32_t AsteroidCount = 0;
-  int8_t MessageCount = 0;
-  std::array<std::string, 20> MessageText;
-  std::array<int32_t, 20> MessageStart{}, MessageLife{};
-  int8_t MenuCursor = 0;
-  std::array<int8_t, 4> MenuGlow{};
+
+  // The screen the frame loop runs; each start sets it itself.
   uint8_t ScreenState = 0;
-  // "gamelogic.txt" asked for a full-screen start; a save writes the request back.
+
+  // This machine's view: nothing resets it.
+  bool ShowStats = false;
+  // Design-time outer size of the window, frame and title bar included; the menu and the end
+  // screens lay out from it. The picture is scaled to the window, so it never changes.
+  const int32_t Width = 648;
+  const int32_t Height = 507;
+  // "gamelogic.txt" asked for a full-screen start; a save writes the request back. Only the
+  // settings files read it, so it has no row in the table.
   bool FullScreenLine = false;
 
   // The clock the timer runs on and the asteroids are seeded from.

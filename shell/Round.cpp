@@ -1,4 +1,5 @@
 // A round's start and its two end screens, "You Won" and "You Lost".
+#include "shell/FormState.h"
 #include "shell/GameEvents.h"
 #include "shell/GameForm.h"
 #include "sprites/Mies.h"
@@ -39,18 +40,9 @@ void RunEndScreen(TGameForm& form, const EndScreen& screen) {
 void TGameForm::StartGame() {
   ScreenState = ssPlaying;
   DXSpriteEngine->Engine.ClearSprites();
-  LeaderX.fill(0);
-  LeaderY.fill(0);
-  LeaderHeading.fill(0);
-  LeaderFiring.fill(false);
-  LeaderDead.fill(false);
-  LeaderVelX.fill(0);
-  LeaderVelY.fill(0);
-  SquadronCount = 0;
-  GameFrame = 0;
-  EnemiesAlive = 0;
+  // The round's own fields start afresh; settings and what the menu, console and log hold stay.
+  ResetFields(*this, TLifetime::Round);
   ShipsAlive = 2;
-  PlayerOneTaken = false;
   // The round runs capped whatever FrameLimit holds; F3 can lift the cap again.
   DXTimer->Interval = CappedInterval();
   // The engine owns its sprites; the first ship created takes the player-one role.

@@ -11,7 +11,12 @@ struct ShipParams {
   int32_t HitPoints = 0;
 };
 
-// The fields in that order, for code that treats each alike.
-constexpr int32_t ShipParams::*const ShipParamFields[] = {&ShipParams::MaxSpeed, &ShipParams::Accelerate,
-                                                          &ShipParams::Brake, &ShipParams::TurnStep,
-                                                          &ShipParams::ReloadTime, &ShipParams::HitPoints};
+// The fields in that order with the names the game shows them by, for code that treats each alike.
+struct TShipParamField {
+  const char* Name;
+  int32_t ShipParams::*Field;
+};
+constexpr TShipParamField ShipParamFields[] = {
+    {"MaxSpeed", &ShipParams::MaxSpeed}, {"Accelerate", &ShipParams::Accelerate},
+    {"Brake", &ShipParams::Brake},       {"TurnStep", &ShipParams::TurnStep},
+    {"ReloadTime", &ShipParams::ReloadTime}, {"HitPoints", &ShipParams::HitPoints}};
