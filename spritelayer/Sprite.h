@@ -131,8 +131,9 @@ class TSpriteEngine {
   TRect SurfaceRect;
 
   // Collision scans visit every child instead of asking the grid, and test and call back every
-  // pair, the kinds a scan skips included, so the game can be checked to play the same without
-  // them. Only the tests that prove the two ways alike, and the benchmarks that compare them, set it.
+  // pair they touch, of the kinds a scan skips too, so the tests can check that skipping changes
+  // nothing. Only the tests that prove the two ways alike, and the benchmarks that compare them,
+  // set it.
   bool ExhaustiveCollisions = false;
 
  private:
