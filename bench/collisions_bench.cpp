@@ -1,5 +1,5 @@
 // One move pass over a crowded arena: collision scans through the grid against scans of every
-// child, as the number of shots grows.
+// child, as the number of shots grows, with the shots spread out or piled on one spot.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -54,7 +54,29 @@ void BuildScene(TGameForm& form, int shots) {
   }
 }
 
+// The pile a ship leaves with a turn step above 64: its velocity unit is 0, so it never moves and
+// every shot it fires stands on its centre. The round's 30 enemies stand around as above.
+void BuildCrowd(TGameForm& form, int shots) {
+  BuildScene(form, 0);
+  TSpriteEngine& engine = form.DXSpriteEngine->Engine;
+  TMies* ship = nullptr;
+  for (TSprite* sprite : engine.Children()) {
+    if (auto* player = dynamic_cast<TMies*>(sprite); player && player->IsPlayerOne) ship = player;
+  }
+  for (int i = 0; i < shots; ++i) {
+    auto* shot = new TAmmo(&engine);
+    shot->PosX = ship->PosX + ship->Width * 50 - shot->Width * 50;
+    shot->PosY = ship->PosY + ship->Height * 50 - shot->Height * 50;
+    shot->X = shot->PosX / 100;
+    shot->Y = shot->PosY / 100;
+    shot->ArenaWidth = 64000;
+    shot->ArenaHeight = 48000;
+    shot->ByPlayer = true;
+  }
+}
+
 // Each iteration times one move pass over a freshly built scene.
+template <void (*Build)(TGameForm&, int)>
 void MovePass(benchmark::State& state, bool exhaustive) {
   GameFixture game;
   game.Start();
@@ -63,17 +85,22 @@ void MovePass(benchmark::State& state, bool exhaustive) {
   engine.ExhaustiveCollisions = exhaustive;
   for (auto _ : state) {
     state.PauseTiming();
-    BuildScene(form, static_cast<int>(state.range(0)));
+    Build(form, static_cast<int>(state.range(0)));
     state.ResumeTiming();
     engine.MoveAll(1);
   }
   state.counters["sprites"] = static_cast<double>(engine.Children().size());
 }
 
-void BM_MovePassGrid(benchmark::State& state) { MovePass(state, false); }
-void BM_MovePassEveryChild(benchmark::State& state) { MovePass(state, true); }
+void BM_MovePassGrid(benchmark::State& state) { MovePass<BuildScene>(state, false); }
+void BM_MovePassEveryChild(benchmark::State& state) { MovePass<BuildScene>(state, true); }
 BENCHMARK(BM_MovePassGrid)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovePassEveryChild)
     ->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdMovePassGrid(benchmark::State& state) { MovePass<BuildCrowd>(state, false); }
+void BM_CrowdMovePassEveryChild(benchmark::State& state) { MovePass<BuildCrowd>(state, true); }
+BENCHMARK(BM_CrowdMovePassGrid)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdMovePassEveryChild)->Arg(1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

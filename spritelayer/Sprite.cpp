@@ -40,41 +40,50 @@ void TSprite::MarkDead() {
   Parent->DeadList.push_back(this);
 }
 
-void TSprite::BoxChanged() {
+void TSprite::Refile() {
   if (Listed) Parent->Grid.Touch(this);
+}
+
+void TSprite::SetCollisionKind(TCollisionKind kind) {
+  if (kind >= CollisionKindCount || kind == Kind) return;
+  Kind = kind;
+  Refile();
 }
 
 int TSprite::CheckCollisions() {
   if (Dead) return 0;
   const TRect box = GetBounds();
-  return Parent->ExhaustiveCollisions ? ScanEveryChild(box) : ScanGridCandidates(box);
+  const TCollisionKinds kinds = ScanKinds();
+  return Parent->ExhaustiveCollisions ? ScanEveryChild(box, kinds)
+                                      : ScanGridCandidates(box, kinds);
 }
 
-void TSprite::Visit(TSprite* other, const TRect& box, int& hits, bool& done) {
+void TSprite::Visit(TSprite* other, const TRect& box, TCollisionKinds kinds, int& hits,
+                    bool& done) {
   if (other == this) return;
   if (!OverlapRect(other->GetBounds(), box)) return;
   if (!HitTest(other) || !other->HitTest(this)) return;
-  ++hits;
+  if ((kinds & KindMask(other->Kind)) != 0) ++hits;
   Collided(other, done);
   if (Dead) done = true;
 }
 
-int TSprite::ScanEveryChild(const TRect& box) {
+int TSprite::ScanEveryChild(const TRect& box, TCollisionKinds kinds) {
   const std::vector<TSprite*>& children = Parent->ChildList;
   const std::size_t count = children.size();
   int hits = 0;
   bool done = false;
   for (std::size_t i = 0; i < count && i < children.size() && !done; ++i)
-    Visit(children[i], box, hits, done);
+    Visit(children[i], box, kinds, hits, done);
   return hits;
 }
 
-// Visits what the exhaustive scan would find overlapping, in the same order: the grid lists the
-// children overlapping the box in creation order, up to the count at the start (children only
-// append, so a creation number below the next one at the start is a position below the count).
-// Whenever a box changes or a sprite leaves during the scan, the rest is gathered anew after the
-// last candidate visited.
-int TSprite::ScanGridCandidates(const TRect& box) {
+// Visits what the exhaustive scan would find overlapping among the kinds asked for, in the same
+// order: the grid lists those children overlapping the box in creation order, up to the count at
+// the start (children only append, so a creation number below the next one at the start is a
+// position below the count). Whenever a box or a kind changes or a sprite leaves during the scan,
+// the rest is gathered anew after the last candidate visited.
+int TSprite::ScanGridCandidates(const TRect& box, TCollisionKinds kinds) {
   TSpriteEngine& engine = *Parent;
   if (engine.ScanLists.size() <= engine.ScanDepth) engine.ScanLists.emplace_back();
   std::vector<TGridCandidate>& candidates = engine.ScanLists[engine.ScanDepth];
@@ -89,12 +98,13 @@ int TSprite::ScanGridCandidates(const TRect& box) {
   int hits = 0;
   bool done = false;
   while (!done) {
-    engine.Grid.Gather(engine.GridArena(), engine.ChildList, box, after, limit, candidates);
+    engine.Grid.Gather(engine.GridArena(), engine.ChildList, box, kinds, after, limit,
+                       candidates);
     const uint64_t changes = engine.Grid.Changes();
     for (const TGridCandidate& candidate : candidates) {
       if (done || engine.Grid.Changes() != changes) break;
       after = candidate.Order;
-      Visit(candidate.Sprite, box, hits, done);
+      Visit(candidate.Sprite, box, kinds, hits, done);
     }
     if (engine.Grid.Changes() == changes) break;  // the candidates were good to the end
   }

@@ -32,7 +32,7 @@ class TSprite {
     TBoxField& operator=(T value) {
       if (!(value == Value)) {
         Value = value;
-        Owner->BoxChanged();
+        Owner->Refile();
       }
       return *this;
     }
@@ -51,8 +51,15 @@ class TSprite {
   bool Deaded() const { return Dead; }
   // Marks the sprite for the next dead pass; marking again does nothing.
   void MarkDead();
-  // Raises Collided on this sprite for each sprite it touches; returns the number of hits.
+  // Raises Collided on this sprite for each sprite of the kinds its scan acts on that it touches;
+  // returns the number of those hits.
   int CheckCollisions();
+
+  // What this sprite is to the scans of others.
+  TCollisionKind CollisionKind() const { return Kind; }
+  // The kinds this sprite's Collided can do anything with: its scan skips every other sprite,
+  // untested. A class whose Collided acts on some kinds only names them here.
+  virtual TCollisionKinds ScanKinds() const { return EveryKind; }
 
   virtual void Collided(TSprite* other, bool& done);
   virtual void Render();
@@ -62,19 +69,27 @@ class TSprite {
   virtual TRect GetBounds() const;
   virtual bool HitTest(TSprite* other);
 
+ protected:
+  // Below CollisionKindCount (another number is ignored); the class's constructor names it once.
+  void SetCollisionKind(TCollisionKind kind);
+
  private:
   friend class TSpriteEngine;
   friend class TSpriteGrid;
   TSpriteEngine* Parent;
   bool Dead = false;
   bool Listed = true;  // still in the engine's child and draw lists and in its grid
+  TCollisionKind Kind = PlainKind;
   TGridSlot GridSlot;
-  void BoxChanged();
-  // The scan's two ways of visiting the candidates: every child, or those the grid hands out.
-  int ScanEveryChild(const TRect& box);
-  int ScanGridCandidates(const TRect& box);
-  // One candidate, the same for both: the box test, both hit tests and the callback.
-  void Visit(TSprite* other, const TRect& box, int& hits, bool& done);
+  // The box or the kind changed: the grid files the sprite anew before the next scan.
+  void Refile();
+  // The scan's two ways of visiting the candidates: every child, or those of the kinds asked for
+  // that the grid hands out.
+  int ScanEveryChild(const TRect& box, TCollisionKinds kinds);
+  int ScanGridCandidates(const TRect& box, TCollisionKinds kinds);
+  // One candidate, the same for both: the box test, both hit tests and the callback; a hit counts
+  // when the candidate is of the kinds asked for.
+  void Visit(TSprite* other, const TRect& box, TCollisionKinds kinds, int& hits, bool& done);
 };
 
 class TImageSprite : public TSprite {
@@ -115,8 +130,10 @@ class TSpriteEngine {
   TDirectDrawSurface* Surface = nullptr;
   TRect SurfaceRect;
 
-  // Collision scans visit every child instead of asking the grid. Only the tests that prove the
-  // two ways give the same pairs, and the benchmarks that compare them, set it.
+  // Collision scans visit every child instead of asking the grid, and test and call back every
+  // pair they touch, of the kinds a scan skips too, so the tests can check that skipping changes
+  // nothing. Only the tests that prove the two ways alike, and the benchmarks that compare them,
+  // set it.
   bool ExhaustiveCollisions = false;
 
  private:

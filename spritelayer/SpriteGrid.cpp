@@ -86,13 +86,15 @@ void TSpriteGrid::Leave(TSprite* sprite) {
 
 void TSpriteGrid::Clear() {
   ++ChangeCount;
-  for (TCell& cell : Cells) cell.Clear();
-  WideSprites.Clear();
+  for (TLayer& layer : Layers) {
+    for (TCell& cell : layer.Cells) cell.Clear();
+    layer.WideSprites.Clear();
+  }
   Touched.clear();
 }
 
 void TSpriteGrid::Gather(const TRect& arena, const std::vector<TSprite*>& everyone,
-                         const TRect& box, uint64_t after, uint64_t limit,
+                         const TRect& box, TCollisionKinds kinds, uint64_t after, uint64_t limit,
                          std::vector<TGridCandidate>& found) {
   Layout(arena, everyone);
   FileTouched();
@@ -101,27 +103,35 @@ void TSpriteGrid::Gather(const TRect& arena, const std::vector<TSprite*>& everyo
     return candidate.Order > after && candidate.Order < limit;
   };
   const TCellRange range = CellsOf(box);
-  for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
-    const int64_t top = static_cast<int64_t>(Arena.Top) + (static_cast<int64_t>(row) << RowShift);
-    for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
-      const int64_t left =
-          static_cast<int64_t>(Arena.Left) + (static_cast<int64_t>(column) << ColumnShift);
-      const TCell& cell = Cell(column, row);
-      const std::size_t count = cell.Boxes.size();
-      for (std::size_t i = 0; i < count; ++i) {
-        const TRect& filed = cell.Boxes[i];
-        if (!OverlapRect(filed, box)) continue;
-        // A sprite filed in several of the cells visited counts only in the first of them: in
-        // the box's first column or row, or where its own span begins.
-        if (column != range.FirstColumn && SpanOf(filed.Left, filed.Right).First < left) continue;
-        if (row != range.FirstRow && SpanOf(filed.Top, filed.Bottom).First < top) continue;
-        if (listed(cell.Sprites[i])) found.push_back(cell.Sprites[i]);
+  for (TCollisionKind kind = 0; kind < CollisionKindCount; ++kind) {
+    if ((kinds & KindMask(kind)) == 0) continue;
+    TLayer& layer = Layers[kind];
+    if (!layer.Cells.empty()) {
+      for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
+        const int64_t top =
+            static_cast<int64_t>(Arena.Top) + (static_cast<int64_t>(row) << RowShift);
+        for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
+          const int64_t left =
+              static_cast<int64_t>(Arena.Left) + (static_cast<int64_t>(column) << ColumnShift);
+          const TCell& cell = Cell(layer, column, row);
+          const std::size_t count = cell.Boxes.size();
+          for (std::size_t i = 0; i < count; ++i) {
+            const TRect& filed = cell.Boxes[i];
+            if (!OverlapRect(filed, box)) continue;
+            // A sprite filed in several of the cells visited counts only in the first of them:
+            // in the box's first column or row, or where its own span begins.
+            if (column != range.FirstColumn && SpanOf(filed.Left, filed.Right).First < left)
+              continue;
+            if (row != range.FirstRow && SpanOf(filed.Top, filed.Bottom).First < top) continue;
+            if (listed(cell.Sprites[i])) found.push_back(cell.Sprites[i]);
+          }
+        }
       }
     }
-  }
-  for (std::size_t i = 0; i < WideSprites.Boxes.size(); ++i) {
-    if (OverlapRect(WideSprites.Boxes[i], box) && listed(WideSprites.Sprites[i]))
-      found.push_back(WideSprites.Sprites[i]);
+    const TCell& wide = layer.WideSprites;
+    for (std::size_t i = 0; i < wide.Boxes.size(); ++i) {
+      if (OverlapRect(wide.Boxes[i], box) && listed(wide.Sprites[i])) found.push_back(wide.Sprites[i]);
+    }
   }
   std::sort(found.begin(), found.end(), [](const TGridCandidate& a, const TGridCandidate& b) {
     return a.Order < b.Order;
@@ -129,11 +139,12 @@ void TSpriteGrid::Gather(const TRect& arena, const std::vector<TSprite*>& everyo
 }
 
 void TSpriteGrid::Layout(const TRect& arena, const std::vector<TSprite*>& everyone) {
-  if (!Cells.empty() && arena.Left == Arena.Left && arena.Top == Arena.Top &&
+  if (LaidOut && arena.Left == Arena.Left && arena.Top == Arena.Top &&
       arena.Right == Arena.Right && arena.Bottom == Arena.Bottom) {
     return;
   }
   Arena = arena;
+  LaidOut = true;
   const int64_t width = std::max<int64_t>(1, static_cast<int64_t>(arena.Right) - arena.Left);
   const int64_t height = std::max<int64_t>(1, static_cast<int64_t>(arena.Bottom) - arena.Top);
   auto cellsAcross = [](int64_t pixels, int32_t shift) { return ((pixels - 1) >> shift) + 1; };
@@ -143,8 +154,10 @@ void TSpriteGrid::Layout(const TRect& arena, const std::vector<TSprite*>& everyo
   while (cellsAcross(height, RowShift) > MostCellsAcross) ++RowShift;
   Columns = static_cast<int32_t>(cellsAcross(width, ColumnShift));
   Rows = static_cast<int32_t>(cellsAcross(height, RowShift));
-  Cells.assign(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows), {});
-  WideSprites.Clear();
+  for (TLayer& layer : Layers) {
+    layer.Cells.clear();
+    layer.WideSprites.Clear();
+  }
   for (TSprite* sprite : everyone) {
     sprite->GridSlot.Place = TGridSlot::Unfiled;
     Touch(sprite);
@@ -162,11 +175,13 @@ void TSpriteGrid::FileTouched() {
 void TSpriteGrid::File(TSprite* sprite) {
   TGridSlot& slot = sprite->GridSlot;
   const TRect box = sprite->GetBounds();
+  const TCollisionKind kind = sprite->CollisionKind();
   const TCellRange range = CellsOf(box);
   const int64_t cells = (static_cast<int64_t>(range.LastColumn) - range.FirstColumn + 1) *
                         (static_cast<int64_t>(range.LastRow) - range.FirstRow + 1);
   const bool wide = cells > MostCellsOfOne;
-  if (slot.Place == TGridSlot::InCells && !wide && range.FirstColumn == slot.FirstColumn &&
+  if (slot.Place == TGridSlot::InCells && !wide && slot.Kind == kind &&
+      range.FirstColumn == slot.FirstColumn &&
       range.LastColumn == slot.LastColumn && range.FirstRow == slot.FirstRow &&
       range.LastRow == slot.LastRow) {
     // Still in the same cells: only the box in each entry changes, if it does.
@@ -175,14 +190,17 @@ void TSpriteGrid::File(TSprite* sprite) {
       return;
     }
     slot.Box = box;
+    TLayer& layer = Layers[kind];
     for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
       for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
-        Cell(column, row).Refresh(sprite, box);
+        Cell(layer, column, row).Refresh(sprite, box);
       }
     }
     return;
   }
   Unfile(sprite);
+  TLayer& layer = Layers[kind];
+  slot.Kind = kind;
   slot.Box = box;
   slot.FirstColumn = range.FirstColumn;
   slot.LastColumn = range.LastColumn;
@@ -190,27 +208,30 @@ void TSpriteGrid::File(TSprite* sprite) {
   slot.LastRow = range.LastRow;
   if (wide) {
     slot.Place = TGridSlot::Wide;
-    WideSprites.Add(sprite, box);
+    layer.WideSprites.Add(sprite, box);
     return;
   }
   slot.Place = TGridSlot::InCells;
+  if (layer.Cells.empty())
+    layer.Cells.resize(static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows));
   for (int32_t row = range.FirstRow; row <= range.LastRow; ++row) {
     for (int32_t column = range.FirstColumn; column <= range.LastColumn; ++column) {
-      Cell(column, row).Add(sprite, box);
+      Cell(layer, column, row).Add(sprite, box);
     }
   }
 }
 
 void TSpriteGrid::Unfile(TSprite* sprite) {
   TGridSlot& slot = sprite->GridSlot;
+  TLayer& layer = Layers[slot.Kind];
   if (slot.Place == TGridSlot::InCells) {
     for (int32_t row = slot.FirstRow; row <= slot.LastRow; ++row) {
       for (int32_t column = slot.FirstColumn; column <= slot.LastColumn; ++column) {
-        Cell(column, row).Erase(sprite);
+        Cell(layer, column, row).Erase(sprite);
       }
     }
   } else if (slot.Place == TGridSlot::Wide) {
-    WideSprites.Erase(sprite);
+    layer.WideSprites.Erase(sprite);
   }
   slot.Place = TGridSlot::Unfiled;
 }

@@ -1,8 +1,6 @@
 // Shots: firing subject to the reload time, straight flight, hits on the other side only.
 #include "sprites/Ammo.h"
 
-#include <typeinfo>
-
 #include "platform/ImageList.h"
 #include "base/Int32.h"
 #include "shell/GameEvents.h"
@@ -29,6 +27,7 @@ TAmmo::TAmmo(TSpriteEngine* parent) : TSpriteAmmo(parent) {
   Width = ImageWidth(Image);
   Height = ImageHeight(Image);
   PixelExact = false;
+  SetCollisionKind(ShotKind);
 }
 
 void Fire(TSpriteBasic& shooter, bool byPlayer) {
@@ -68,9 +67,6 @@ void TAmmo::Render() {
 }
 
 void TAmmo::Collided(TSprite* other, bool&) {
-  // In a crowded arena most pairs are two shots, which pass through each other; an exact type
-  // match settles them without walking the class tree as the casts below do.
-  if (typeid(*other) == typeid(TAmmo)) return;
   const bool otherSide = ByPlayer ? dynamic_cast<TEnemy*>(other) != nullptr
                                   : dynamic_cast<TMies*>(other) != nullptr;
   if (!otherSide) return;

@@ -5,6 +5,7 @@
 #include "platform/ImageList.h"
 #include "base/Int32.h"
 #include "shell/GameForm.h"
+#include "sprites/SpriteKinds.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TAsteroid::TAsteroid(TSpriteEngine* parent) : TSpriteObject(parent) {
   VelX = random.Below(40) - 41;  // -41..-2: always leftward
   VelY = random.Below(40) - 41;  // always upward
   PixelExact = false;
+  SetCollisionKind(RockKind);
   form.AsteroidCount = WrapAdd(form.AsteroidCount, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "base/Int32.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
+#include "sprites/SpriteKinds.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEnemy::TEnemy(TSpriteEngine* parent) : TSpriteBasic(parent) {
   HitPoints = params.HitPoints;
   SizeFromImage(*this, form.ShipSize);
   PixelExact = false;
+  SetCollisionKind(EnemyShipKind);
   // The box stands here until the first draw step sets it from PosX, PosY.
   X = 350;
   Y = 250;

@@ -9,6 +9,7 @@
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
 #include "sprites/Asteroid.h"
+#include "sprites/SpriteKinds.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TMies::TMies(TSpriteEngine* parent) : TSpriteBasic(parent) {
   IsPlayerOne = !form.PlayerOneTaken;
   form.PlayerOneTaken = true;
   PixelExact = true;
+  SetCollisionKind(PlayerShipKind);
   X = 100;
   Y = 100;
   PosX = 10000;

@@ -1,6 +1,7 @@
 // The collision grid hands every scan exactly the pairs the exhaustive scan tests, in the same
-// order: random worlds of sprites that move, resize, fly far off, are born and die inside the
-// passes and the scans; and the grid's edge cases one by one.
+// order, less those of kinds the scan does not act on: random worlds of sprites that move, resize,
+// change kind, fly far off, are born and die inside the passes and the scans; and the grid's edge
+// cases one by one.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,21 +32,30 @@ using Trace = std::vector<std::array<int64_t, 3>>;
 struct World;
 
 // A sprite that acts from a seeded script: each choice depends on the seed, the frame, the
-// sprite and how many choices it has made, never on memory addresses.
+// sprite and how many choices it has made, never on memory addresses. It is of one of four kinds;
+// some act on a few kinds only, and for the others their callbacks do nothing at all, as the
+// grid's scan assumes when it skips them.
 class Actor : public TSprite {
  public:
   Actor(World& world, int id);
   int Id;
   uint64_t Choices = 0;
+  TCollisionKinds ActsOn = EveryKind;
   void Advance(int) override;
   void Collided(TSprite* other, bool& done) override;
   bool HitTest(TSprite* other) override;
+  TCollisionKinds ScanKinds() const override { return ActsOn; }
+  void BecomeKind(uint64_t kind) { SetCollisionKind(static_cast<TCollisionKind>(kind)); }
+  int ScanNoted();  // CheckCollisions, kept on the world's list of scans while it runs
 
  private:
   World& Home;
   uint64_t Roll(uint64_t range);
   void Act(int scanDepth);
   void PlaceRandomly(TSprite& sprite);
+  bool ActsOnKindOf(const TSprite* other) const {
+    return (ActsOn & KindMask(other->CollisionKind())) != 0;
+  }
 };
 
 struct World {
@@ -53,6 +63,7 @@ struct World {
   uint64_t Frame = 0;
   int NextId = 0;
   int ScanDepth = 0;
+  std::vector<const Actor*> Scanners;  // the scans in progress, innermost last
   std::size_t MostSprites = 200;
   Trace Events;
   TSpriteEngine Engine;
@@ -65,6 +76,15 @@ struct World {
 
 Actor::Actor(World& world, int id) : TSprite(&world.Engine), Id(id), Home(world) {
   Home.Events.push_back({Born, id, 0});
+  BecomeKind(Roll(4));
+  if (Roll(3) == 0) ActsOn = static_cast<TCollisionKinds>(Roll(16));
+}
+
+int Actor::ScanNoted() {
+  Home.Scanners.push_back(this);
+  const int hits = CheckCollisions();
+  Home.Scanners.pop_back();
+  return hits;
 }
 
 uint64_t Actor::Roll(uint64_t range) {
@@ -111,8 +131,11 @@ void Actor::Act(int scanDepth) {
       break;
     case 4:
       if (Actor* other = Home.Child(Roll(1000)); other && scanDepth < 3) {
-        Home.Events.push_back({Hits, other->Id, other->CheckCollisions()});
+        Home.Events.push_back({Hits, other->Id, other->ScanNoted()});
       }
+      break;
+    case 7:
+      if (Actor* other = Home.Child(Roll(1000))) other->BecomeKind(Roll(4));
       break;
     case 5:
       X = X + static_cast<double>(Roll(9)) - 4;
@@ -127,12 +150,13 @@ void Actor::Advance(int) {
   if (Roll(30) == 0) MarkDead();
   if (Roll(10) < 8) {
     Home.Events.push_back({Scan, Id, 0});
-    Home.Events.push_back({Hits, Id, CheckCollisions()});
+    Home.Events.push_back({Hits, Id, ScanNoted()});
   }
   if (Roll(4) == 0) Act(0);
 }
 
 void Actor::Collided(TSprite* other, bool& done) {
+  if (!ActsOnKindOf(other)) return;
   Home.Events.push_back({Hit, Id, static_cast<Actor*>(other)->Id});
   ++Home.ScanDepth;
   if (Roll(3) == 0) Act(Home.ScanDepth);
@@ -143,7 +167,9 @@ void Actor::Collided(TSprite* other, bool& done) {
 
 bool Actor::HitTest(TSprite* other) {
   const int otherId = static_cast<Actor*>(other)->Id;
-  Home.Events.push_back({Test, Id, otherId});
+  const Actor* scanner = Home.Scanners.back();
+  if (scanner->ActsOnKindOf(scanner == this ? other : this))
+    Home.Events.push_back({Test, Id, otherId});
   return Mix(Home.Seed, static_cast<uint64_t>(Id), static_cast<uint64_t>(otherId)) % 6 != 0;
 }
 
@@ -170,14 +196,15 @@ std::string FirstDifference(const Trace& grid, const Trace& everyChild) {
 }
 
 // Every sprite's whole state, in child order.
-std::vector<std::array<double, 6>> Snapshot(const TSpriteEngine& engine) {
-  std::vector<std::array<double, 6>> sprites;
+std::vector<std::array<double, 7>> Snapshot(const TSpriteEngine& engine) {
+  std::vector<std::array<double, 7>> sprites;
   for (TSprite* sprite : engine.Children()) {
     const TRect box = sprite->GetBounds();
     sprites.push_back({static_cast<double>(static_cast<Actor*>(sprite)->Id),
                        static_cast<double>(box.Left), static_cast<double>(box.Top),
                        static_cast<double>(box.Right), static_cast<double>(box.Bottom),
-                       sprite->Deaded() ? 1.0 : 0.0});
+                       sprite->Deaded() ? 1.0 : 0.0,
+                       static_cast<double>(sprite->CollisionKind())});
   }
   return sprites;
 }

@@ -1,10 +1,11 @@
-// Whole rounds come out the same whether collision scans ask the grid or visit every child:
-// random rounds at extreme but valid settings, played twice with the same keys, every sprite
-// compared after every frame.
+// Whole rounds come out the same whether collision scans ask the grid or visit every child and
+// test every pair: random rounds at extreme but valid settings, and rounds whose shots pile up on
+// one spot, played twice with the same keys, every sprite compared after every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -99,8 +100,11 @@ std::vector<std::string> Snapshot(TGameForm& form) {
 }
 
 // One round from the seed, its snapshots frame by frame. Both waves come early, asteroids are
-// on, and both players hold their fire keys most of the time while steering at random.
-std::vector<std::vector<std::string>> PlayRound(uint64_t seed, bool exhaustive, int frames) {
+// on, and both players hold their fire keys most of the time while steering at random. In a
+// crowd every ship turns by more than 64, which leaves its velocity unit at 0: ships stand, fire
+// every frame, and their shots stay where they were fired.
+std::vector<std::vector<std::string>> PlayRound(uint64_t seed, bool exhaustive, int frames,
+                                                bool crowd = false) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TGameForm& form = fixture.Form();
@@ -109,6 +113,13 @@ std::vector<std::vector<std::string>> PlayRound(uint64_t seed, bool exhaustive, 
   form.XWingParams = ExtremeParams(random);
   form.TieFigParams = ExtremeParams(random);
   form.TieDefParams = ExtremeParams(random);
+  if (crowd) {
+    for (ShipParams* params : {&form.XWingParams, &form.TieFigParams, &form.TieDefParams}) {
+      params->TurnStep = random.Pick({65, 100, 255});
+      params->ReloadTime = 0;
+    }
+    form.XWingParams.HitPoints = 1000;
+  }
   form.StartGame();
   form.AsteroidsOn = true;
   form.AsteroidMax = random.Pick({5, 50, 1000});
@@ -123,7 +134,7 @@ std::vector<std::vector<std::string>> PlayRound(uint64_t seed, bool exhaustive, 
     if (frame == frames / 2) form.GameFrame = 3495;  // the second wave
     for (std::size_t k = 0; k < held.size(); ++k) {
       const bool fire = keys[k] == vk::Space || keys[k] == 'Q';
-      const bool down = random.Below(10) < (fire ? 8 : 3);
+      const bool down = (crowd && fire) || random.Below(10) < (fire ? 8 : 3);
       if (down != held[k]) down ? game.KeyDown(keys[k]) : game.KeyUp(keys[k]);
       held[k] = down;
     }
@@ -151,6 +162,36 @@ TEST(CollisionGridRounds, RandomRoundsAtExtremeSettingsPlayTheSameEitherWay) {
   // The rounds did crowd the arena, and shots did hit.
   EXPECT_GT(mostSprites, 500u);
   EXPECT_GT(explosions, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The most shots whose boxes stand on the same spot in one snapshot.
+std::size_t LargestPile(const std::vector<std::string>& snapshot) {
+  std::map<std::string, std::size_t> piles;
+  std::size_t largest = 0;
+  for (const std::string& line : snapshot) {
+    if (line.find(" shot ") == std::string::npos) continue;
+    const std::string place = line.substr(0, line.find(' ', line.find(' ') + 1));
+    largest = std::max(largest, ++piles[place]);
+  }
+  return largest;
+}
+
+TEST(CollisionGridRounds, RoundsWhoseShotsPileUpPlayTheSameEitherWay) {
+  std::size_t largest = 0;
+  for (uint64_t seed = 1; seed <= 2; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const auto everyChild = PlayRound(seed, true, 200, true);
+    const auto grid = PlayRound(seed, false, 200, true);
+    ASSERT_EQ(grid.size(), everyChild.size());
+    for (std::size_t frame = 0; frame < grid.size(); ++frame)
+      ASSERT_EQ(grid[frame], everyChild[frame]) << "frame " << frame;
+    largest = std::max(largest, LargestPile(grid.back()));
+  }
+  EXPECT_GT(largest, 150u);  // a crowd did form: about a shot a frame on one spot
 }
 
 }  // namespace

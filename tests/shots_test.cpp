@@ -155,6 +155,81 @@ TEST(Shots, HitsOnlyShipsOfTheOtherSide) {
   }
 }
 
+// A shot that notes every callback its scan makes.
+class NotingShot : public TAmmo {
+ public:
+  using TAmmo::TAmmo;
+  std::vector<TSprite*> Met;
+  void Collided(TSprite* other, bool& done) override {
+    Met.push_back(other);
+    TAmmo::Collided(other, done);
+  }
+};
+
+TEST(Shots, ScanCallsBackOnlyForTheShipsItCanHitAndSkipsNothingThatMatters) {
+  enum Target { PlayerShip, Enemy, Asteroid, PlayerShot, EnemyShot, PlainSprite };
+  struct Case {
+    bool byPlayer;
+    Target target;
+    bool calledBack;
+  };
+  const Case cases[] = {
+      {true, PlayerShip, false},  {true, Enemy, true},        {true, Asteroid, false},
+      {true, PlayerShot, false},  {true, EnemyShot, false},   {true, PlainSprite, false},
+      {false, PlayerShip, true},  {false, Enemy, false},      {false, Asteroid, false},
+      {false, PlayerShot, false}, {false, EnemyShot, false},  {false, PlainSprite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.byPlayer) + " " + std::to_string(c.target));
+    // What the pair leaves behind, played through the grid and through every child; the
+    // exhaustive scan calls back whatever it touches, so the skipped pairs show they do nothing.
+    std::vector<std::string> outcomes;
+    for (bool exhaustive : {false, true}) {
+      RoundFixture round;
+      round.Engine().ExhaustiveCollisions = exhaustive;
+      TSprite* target = &round.PlayerOne();  // both player ships' boxes are 50 x 50 at (100, 100)
+      switch (c.target) {
+        case PlayerShip: break;
+        case Enemy: target = round.EnemyAt(300, 300); break;
+        case Asteroid: {
+          auto* rock = new TAsteroid(&round.Engine());
+          rock->PosX = rock->PosY = 30000;  // its move step puts the box here
+          rock->X = rock->Y = 300;
+          target = rock;
+          break;
+        }
+        case PlayerShot: target = round.ShotAt(300, 300, true); break;
+        case EnemyShot: target = round.ShotAt(300, 300, false); break;
+        case PlainSprite: {
+          auto* plain = new TImageSprite(&round.Engine());
+          plain->X = plain->Y = 300;
+          plain->Width = plain->Height = 20;
+          target = plain;
+          break;
+        }
+      }
+      auto* shot = new NotingShot(&round.Engine());
+      // Over the middle of the target's box, where a ship's picture is solid.
+      RoundFixture::PlaceAt(*shot, static_cast<int>(target->X) + target->Width / 2 - 1,
+                            static_cast<int>(target->Y) + target->Height / 2 - 7);
+      shot->ArenaWidth = 64000;
+      shot->ArenaHeight = 48000;
+      shot->ByPlayer = c.byPlayer;
+      round.Engine().MoveAll(1);
+      if (!exhaustive) {
+        EXPECT_EQ(shot->Met, c.calledBack ? std::vector<TSprite*>{target} : std::vector<TSprite*>{});
+      }
+      std::string outcome = std::to_string(shot->Deaded());
+      for (TSprite* sprite : round.Engine().Children()) {
+        if (auto* ship = dynamic_cast<TSpriteBasic*>(sprite))
+          outcome += " " + std::to_string(ship->HitPoints) + " " + ship->Image->Name;
+      }
+      outcomes.push_back(outcome);
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+  }
+}
+
 TEST(Shots, EachShotHitsOneShipOnce) {
   RoundFixture round;
   TEnemy* older = round.EnemyAt(300, 300);
