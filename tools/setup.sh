@@ -1,5 +1,5 @@
-# Shared by tools/play and tools/test: installs the Debian packages that are missing, then
-# configures and builds the game in build/ (and, when asked, the sanitizer build in build-asan/).
+# Shared by the tools: installs the Debian packages that are missing, then configures and builds
+# the game in build/ or the sanitizer build in build-sanitize/, each always with the same options.
 set -euo pipefail
 
 VANTOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,7 +9,7 @@ VANTOR_PACKAGES=(
   libgtest-dev libbenchmark-dev libsdl2-gfx-dev
   xvfb xdotool imagemagick openbox x11-utils libxdamage-dev
   dpkg-dev file desktop-file-utils appstream zlib1g-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
 )
 
 vantor_install_packages() {
@@ -25,10 +25,22 @@ vantor_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# vantor_build DIR TARGET [cmake options...]; TARGET "all" builds everything.
+# The game, its tests and the benchmarks: tools/play and tools/test share this tree, so neither
+# rebuilds what the other has built. lld links the many test programs in a third of the time.
+VANTOR_GAME_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer: the tests, the fuzz targets with
+# their replays, and the soak, all from one build of the game's libraries. Line tables are enough
+# for the sanitizers' reports and cost far less to build and link than full debug information.
+VANTOR_SANITIZE_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON -DVANTOR_BENCH=OFF)
+
+# vantor_build DIR TARGETS [cmake options...]; TARGETS is one or more space-separated targets,
+# "all" builds everything.
 vantor_build() {
-  local dir=$1 target=$2
+  local dir=$1 targets=$2
   shift 2
   cmake -S "$VANTOR_ROOT" -B "$VANTOR_ROOT/$dir" "$@" >/dev/null
-  cmake --build "$VANTOR_ROOT/$dir" -j"$(nproc)" --target "$target"
+  # shellcheck disable=SC2086 # the targets are split on purpose
+  cmake --build "$VANTOR_ROOT/$dir" -j"$(nproc)" --target $targets
 }
