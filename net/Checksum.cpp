@@ -64,7 +64,7 @@ void AddSprite(THash& hash, const TSprite& sprite) {
 
 }  // namespace
 
-uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std::string& text)>& isLocalNotice) {
+uint64_t StateChecksum(const TGameForm& form) {
   THash hash;
   const auto& sprites = form.DXSpriteEngine->Engine.Children();
   hash.Int(static_cast<int64_t>(sprites.size()));
@@ -91,6 +91,6 @@ uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std
   for (const std::string* line : std::initializer_list<const std::string*>{&form.ConsoleSubject, &form.ConsoleProperty, &form.ConsoleValue, &form.code->Text})
     hash.Text(*line);
   for (int i = 0; i < form.MessageCount && i < static_cast<int>(form.MessageText.size()); ++i)
-    if (!isLocalNotice(form.MessageText[static_cast<std::size_t>(i)])) hash.Text(form.MessageText[static_cast<std::size_t>(i)]);
+    hash.Text(form.MessageText[static_cast<std::size_t>(i)]);
   return hash.Value;
 }

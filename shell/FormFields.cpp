@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "shell/GameForm.h"
+#include "shell/LogLook.h"
 
 namespace {
 
@@ -131,6 +132,11 @@ const std::map<std::string, ElementReader>& ArrayFields() {
       {"MessageStart", Element(&TGameForm::MessageStart)},
       {"MessageLife", Element(&TGameForm::MessageLife)},
       {"MenuGlow", Element(&TGameForm::MenuGlow)},
+      {"LocalLines",
+       [](const TGameForm& form, std::size_t index) {
+         if (index >= logLook::MessageSlots) throw std::out_of_range("index out of range");
+         return form.LocalLines.Text(index);
+       }},
   };
   return fields;
 }
