@@ -62,7 +62,7 @@ void AddSprite(THash& hash, const TSprite& sprite) {
 
 }  // namespace
 
-uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std::string& text)>& isLocalNotice) {
+uint64_t StateChecksum(const TGameForm& form) {
   THash hash;
   const auto& sprites = form.DXSpriteEngine->Engine.Children();
   hash.Int(static_cast<int64_t>(sprites.size()));
@@ -78,9 +78,7 @@ uint64_t StateChecksum(const TGameForm& form, const std::function<bool(const std
     }
     for (std::size_t part = 0; part < count; ++part) {
       if (!access.Text) hash.Int(access.Number(form, part));
-      else if (const std::string text = access.Read(form, part);
-               field.Checksum != TChecksum::LogLines || !isLocalNotice(text))
-        hash.Text(text);
+      else hash.Text(access.Read(form, part));
     }
   }
   return hash.Value;

@@ -33,9 +33,9 @@ constexpr TPadActionRow PadActionRows[] = {
 }  // namespace
 
 TKeyRole KeyRole(uint16_t key, TShiftState shift) {
-  if (key == vk::Return && (shift & ssAlt)) return TKeyRole::Display;
+  if (LocalKey(key, shift)) return TKeyRole::Display;
   for (const TFunctionKey& function : FunctionKeys)
-    if (key == function.Key) return function.Reach == TKeyReach::Local ? TKeyRole::Display : TKeyRole::HostOnly;
+    if (key == function.Key) return TKeyRole::HostOnly;
   switch (key) {
     case vk::Escape:
     case vk::Insert:

@@ -12,6 +12,7 @@
 #include "net/SharedState.h"
 #include "platform/Application.h"
 #include "base/Errors.h"
+#include "base/KeyCodes.h"
 #include "shell/GameForm.h"
 #include "tuning/SettingsFile.h"
 
@@ -27,16 +28,31 @@ constexpr auto PingEvery = 250ms;          // each side says it is there, howeve
 constexpr auto PauseStepEvery = 10ms;      // host, game paused: steps still carry typing and F1
 constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
 constexpr auto WaitingRedrawEvery = 200ms;
+constexpr auto StallLimit = 5000ms;        // no step for this long while the peer still talks: it is stuck
+constexpr auto StillTalkingWithin = 1000ms;  // ...which it is when heard from this recently
 constexpr uint32_t ChecksumEvery = 30;     // frames
 constexpr std::size_t MaxPendingEvents = 1024;
 constexpr std::size_t MaxKeptChecksums = 16;
 constexpr std::size_t StepEventBudgetBytes = 900;  // keeps one half well inside MaxPacketBytes
 constexpr int MaxEventsPerPump = 256;
 constexpr int32_t NoticeLife = 300;        // frames
+constexpr int32_t ErrorLife = 500;         // frames
 constexpr int WaitingX = 250, WaitingY = 230;
 
 std::size_t EncodedCost(const TInputEvent& event) {
   return 12 + event.Typed.size() + event.PadEvent.Name.size();
+}
+
+// What an honest host's half carries: shared keys, typed text, clicks. Display-only keys, pads and
+// the focus are each machine's own and never travel.
+bool HostMayShare(const TInputEvent& event) {
+  switch (event.Kind) {
+    case TInputEvent::KeyDown:
+    case TInputEvent::KeyUp: return KeyRole(event.Key, event.Shift) != TKeyRole::Display;
+    case TInputEvent::Text:
+    case TInputEvent::Click: return true;
+    default: return false;
+  }
 }
 
 // Typed text in pieces the codec carries, cut only between UTF-8 characters.
@@ -65,6 +81,8 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
 TNetSession::~TNetSession() {
   if (Running) {
     Hub.Divert = nullptr;
+    Form.NetworkPlayer = 0;
+    Form.OnExit = nullptr;
     SetSettingsWriting(true);
   }
   // What is queued reaches the peer before it hears that we left, if it is still there.
@@ -144,8 +162,11 @@ void TNetSession::HandlePacket(const TPacket& packet) {
     Fail("The host at " + Options.HostName + ":" + std::to_string(Options.Port) + " refused: " + refuse->Reason);
     Link->Disconnect(Peer);
   } else if (const auto* input = std::get_if<TInputPacket>(&packet); input && Running) {
-    // The guest's half is its controls and nothing else.
-    const bool overreach = host && (input->Content.Frame || !input->Content.Events.empty());
+    // The guest's half is its controls and nothing else; the host's may not reach this machine's
+    // screen, files or pads.
+    const TStep& half = input->Content;
+    const bool overreach = host ? half.Frame || !half.Events.empty()
+                                : !std::all_of(half.Events.begin(), half.Events.end(), HostMayShare);
     if (overreach || !Lockstep->Accept(input->Step, input->Content)) ++Dropped;
   } else if (const auto* sum = std::get_if<TChecksumPacket>(&packet); sum && Running) {
     // The peer cannot be more than a few checksums ahead of us, nor repeat a compared one.
@@ -185,15 +206,17 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   Lockstep = std::make_unique<TLockstep>(delay, host);
   MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
   Pending.clear();
-  TriedHostOnly = HostOnlyNoticeShown = false;
+  TriedHostOnly = HostOnlyNoticeShown = HostExited = LeaveAsked = false;
   LocalSums.clear();
   RemoteSums.clear();
-  LocalNotices.clear();
   Frames = 0;
   LastCompared = 0;
   LastHeard = LastMade = LastStepRun = Now();
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
+  Form.NetworkPlayer = host ? 1 : 2;
+  // The host's exit closes its window; here it ends the session, once that step has run.
+  if (!host) Form.OnExit = [this] { HostExited = true; };
   Locally([&] { Form.AnnouncePlayer(PeerName); });
 }
 
@@ -202,6 +225,8 @@ void TNetSession::End(const std::string& notice) {
   Running = false;
   PeerGone = false;
   Hub.Divert = nullptr;
+  Form.NetworkPlayer = 0;
+  Form.OnExit = nullptr;
   if (Peer >= 0) Link->Disconnect(Peer);
   Link->Flush();
   if (Options.Role == TNetOptions::Host) {
@@ -224,20 +249,24 @@ void TNetSession::Fail(const std::string& text) {
 }
 
 void TNetSession::Locally(const std::function<void()>& action) {
-  const auto before = Form.MessageText;
-  const int countBefore = Form.MessageCount;
   const bool paused = Form.Paused();
-  Application.Guard(action);
+  // A modal error box would stop the link's servicing; the error is this machine's own line.
+  try {
+    action();
+  } catch (const std::exception& error) {
+    Form.PostLocalLine(ErrorBoxText(error.what()), ErrorLife);
+  }
   // A display switch re-creates the display, which restarts the timer: the game's pause is not
   // this key's to change.
   if (Form.Paused() != paused) Form.SetPaused(paused);
-  // Lines it posted sit on top of the old ones; they are this machine's own.
-  const auto lines = Form.MessageText.begin();
-  const int countAfter = Form.MessageCount;
-  for (int added = 0; added <= countAfter; ++added) {
-    if (countAfter - added > countBefore || !std::equal(lines + added, lines + countAfter, before.begin())) continue;
-    LocalNotices.insert(lines, lines + added);
-    break;
+}
+
+void TNetSession::Shared(const TInputEvent& event) {
+  // Both machines raise the same error at the same step, so both log it alike and play on.
+  try {
+    Hub.Deliver(event);
+  } catch (const std::exception& error) {
+    Form.AddMessage(ErrorBoxText(error.what()), ErrorLife);
   }
 }
 
@@ -252,7 +281,9 @@ void TNetSession::Divert(const TInputEvent& event) {
     case TInputEvent::KeyDown:
     case TInputEvent::KeyUp: {
       const TKeyRole role = KeyRole(event.Key, event.Shift);
-      if (role == TKeyRole::Display) Locally([&] { Hub.Deliver(event); });
+      // Whoever waits on a stuck peer can always leave.
+      if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape && !WaitingNotice().empty()) LeaveAsked = true;
+      else if (role == TKeyRole::Display) Locally([&] { Hub.Deliver(event); });
       else if (host && Pending.size() < MaxPendingEvents) Pending.push_back(event);
       else if (!host && role == TKeyRole::HostOnly && event.Kind == TInputEvent::KeyDown) TriedHostOnly = true;
       break;
@@ -323,7 +354,7 @@ void TNetSession::RunReadySteps() {
 }
 
 void TNetSession::RunStep(const TStep& host, const TStep& guest) {
-  for (const TInputEvent& event : host.Events) Application.Guard([&] { Hub.Deliver(event); });
+  for (const TInputEvent& event : host.Events) Shared(event);
   if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
     HostOnlyNoticeShown = true;
     Form.AddMessage("Only the host can do that", NoticeLife);
@@ -337,10 +368,14 @@ void TNetSession::RunStep(const TStep& host, const TStep& guest) {
   frame.Foreground = true;
   frame.TimeOfDayMs = host.TimeOfDayMs;
   frame.MeasuredFps = host.Fps;
-  Application.Guard([&] { Hub.Deliver(frame); });
+  Shared(frame);
+  if (HostExited) {
+    End(PeerName + " left the game");
+    return;
+  }
   ++Frames;
   if (Frames % ChecksumEvery != 0) return;
-  const uint64_t sum = StateChecksum(Form, [this](const std::string& text) { return LocalNotices.count(text) > 0; });
+  const uint64_t sum = StateChecksum(Form);
   if (LocalSums.size() >= MaxKeptChecksums) LocalSums.erase(LocalSums.begin());
   LocalSums[Frames] = sum;
   Send(TChecksumPacket{Frames, sum});
@@ -374,6 +409,9 @@ void TNetSession::Tick() {
   if (!host && !Running && !GaveUp && now - Started > ConnectLimit)
     Fail("Cannot reach the host at " + Options.HostName + ":" + std::to_string(Options.Port));
   if (Running && now - LastHeard > SilenceLimit) End(PeerName + " left the game");
+  if (Running && now - LastStepRun > StallLimit && now - LastHeard < StillTalkingWithin)
+    End(PeerName + "'s game stopped answering");
+  if (Running && LeaveAsked) End("You left the game");
   if (Running) {
     if (!host)
       while (Lockstep->CanProduce()) MakeHalf(nullptr);
@@ -404,7 +442,10 @@ int TNetSession::RunSteps(int count, const std::function<void()>& hostTurn) {
   const bool host = Options.Role == TNetOptions::Host;
   const uint64_t goal = StepsRun + static_cast<uint64_t>(std::max(count, 0));
   StepLimit = goal;
-  while (Running && StepsRun < goal) {
+  // The driver held the steps back until now; a stall counts from here.
+  LastStepRun = Now();
+  // A closed window runs no further steps.
+  while (Running && StepsRun < goal && !Form.IsClosed()) {
     if (host && Lockstep->CanProduce()) {
       const uint32_t before = Lockstep->Produced;
       hostTurn();

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "net/Address.h"
@@ -77,9 +76,10 @@ class TNetSession {
   std::deque<TInputEvent> Pending;  // host: local events for the next half it makes
   bool TriedHostOnly = false;       // guest: for the next half
   bool HostOnlyNoticeShown = false;
+  bool HostExited = false;          // guest: the host's exit ran in the last step
+  bool LeaveAsked = false;          // Escape while waiting on a stuck peer
   bool PlayedInBackground = false;  // host: restored when the session ends
   TNetSettings OwnSettings;         // guest: restored when the session ends
-  std::set<std::string> LocalNotices;
   std::map<uint32_t, uint64_t> LocalSums, RemoteSums;  // by frame
   std::deque<TClockPoint> MadeAt;   // when each local half still to run was sampled
   uint32_t Frames = 0;
@@ -100,7 +100,10 @@ class TNetSession {
   void End(const std::string& notice);
   void Fail(const std::string& text);
   void SendTo(int peer, const TPacket& packet);
+  // Runs what acts on this machine alone; its error becomes a local line.
   void Locally(const std::function<void()>& action);
+  // Runs one of a step's events; its error becomes a line of the shared log on both machines.
+  void Shared(const TInputEvent& event);
   void Divert(const TInputEvent& event);
   void MakeHalf(const TInputEvent* frame);
   void RunReadySteps();

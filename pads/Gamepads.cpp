@@ -1,6 +1,8 @@
 // The game's side of the gamepads: seats, held controls, player one's states, player two's flags.
 #include "pads/Gamepads.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -111,8 +113,8 @@ void TGamepads::Pad(const TPadEvent& event) {
         if (Seats[free].Taken) continue;
         Seats[free] = TSeat{true, event.Device, {}, {}};
         if (GameForm)
-          GameForm->AddMessage("Gamepad " + std::to_string(free + 1) + ": " + PadDisplayName(event.Name) +
-                                   " connected", MessageLife);
+          GameForm->PostLocalLine("Gamepad " + std::to_string(free + 1) + ": " + PadDisplayName(event.Name) +
+                                      " connected", MessageLife);
         return;
       }
       return;
@@ -123,7 +125,7 @@ void TGamepads::Pad(const TPadEvent& event) {
       seat->Controls = {};
       Press(index, {});
       seat->Taken = false;
-      if (GameForm) GameForm->AddMessage("Gamepad " + std::to_string(index + 1) + " disconnected", MessageLife);
+      if (GameForm) GameForm->PostLocalLine("Gamepad " + std::to_string(index + 1) + " disconnected", MessageLife);
       return;
     }
     case TPadEvent::Button:
@@ -184,7 +186,16 @@ void TGamepads::ReassertPlayerTwo() {
 }
 
 void TGamepads::GameEvent(const TGameEventInfo& info) {
-  if (!Connected(info.Player) || !Rumble) return;
-  for (const auto& [event, pulse] : Pulses)
-    if (info.Event == event) Rumble(info.Player, Seats[static_cast<std::size_t>(info.Player - 1)].Device, pulse);
+  if (!Rumble) return;
+  const auto pulse = std::find_if(std::begin(Pulses), std::end(Pulses), [&](const auto& row) { return row.first == info.Event; });
+  if (pulse == std::end(Pulses)) return;
+  // In a network game every pad here flies this machine's ship, and only that ship's hits pulse.
+  const int32_t ownShip = GameForm ? GameForm->NetworkPlayer : 0;
+  if (ownShip != 0) {
+    if (info.Player != ownShip) return;
+    for (std::size_t seat = 0; seat < Seats.size(); ++seat)
+      if (Seats[seat].Taken) Rumble(static_cast<int>(seat + 1), Seats[seat].Device, pulse->second);
+    return;
+  }
+  if (Connected(info.Player)) Rumble(info.Player, Seats[static_cast<std::size_t>(info.Player - 1)].Device, pulse->second);
 }

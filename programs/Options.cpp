@@ -2,6 +2,7 @@
 #include "programs/Options.h"
 
 #include <functional>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -51,7 +52,7 @@ const std::vector<TOptionRow>& Rows() {
        }},
       {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
-      {"--delay", TTakes::Value, "N", "network input delay in frames, 1 to 30 (3 unless given)",
+      {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 1 to 30 (3 unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = NetValue(ParseDelay, value); }},
       {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
        [](TOptions& o, const std::string&) { o.Home = true; }},
@@ -65,6 +66,7 @@ const std::vector<TOptionRow>& Rows() {
 
 TOptions ParseOptions(int argc, char** argv) {
   TOptions options;
+  bool delayGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     std::string value;
@@ -86,7 +88,11 @@ TOptions ParseOptions(int argc, char** argv) {
     }
     if (row->Takes == TTakes::Value && !hasValue) throw TUsageError(word + " needs " + row->ValueName);
     row->Apply(options, value);
+    delayGiven = delayGiven || std::string_view(row->Name) == "--delay";
   }
+  // The guest plays on the delay the host's welcome names.
+  if (delayGiven && options.Networked && options.Network.Role == TNetOptions::Guest)
+    throw TUsageError("the input delay is the host's choice");
   // A replay plays alone: its recorded input would fight the peer's.
   if (options.Networked && !options.ReplayFile.empty())
     throw TUsageError("--replay cannot be combined with --host or --join");

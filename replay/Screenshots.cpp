@@ -26,6 +26,6 @@ void TScreenshots::Take() {
   const TDirectDrawSurface* picture = Form.DXDraw->Surface();
   if (failure.empty() && !picture) failure = "no picture";
   if (failure.empty() && WriteFiles) failure = SavePicturePng(*picture, Folder + "/" + LastName);
-  if (failure.empty()) Form.AddMessage("Screenshot saved: " + LastName, MessageLifeFrames);
-  else Form.AddMessage("Screenshot failed: " + failure, MessageLifeFrames);
+  if (failure.empty()) Form.PostLocalLine("Screenshot saved: " + LastName, MessageLifeFrames);
+  else Form.PostLocalLine("Screenshot failed: " + failure, MessageLifeFrames);
 }

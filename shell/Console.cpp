@@ -2,12 +2,14 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "platform/Application.h"
 #include "shell/GameForm.h"
 #include "tuning/Convert.h"
 
 namespace {
 
 constexpr int32_t ConfirmationLife = 1000;
+constexpr int32_t SaveFailureLife = 500;  // frames
 
 // An integer the game divides by: a value below 1 is refused like a value that does not convert.
 int32_t ReadDivisor(const std::string& value, const std::string& settingName) {
@@ -43,7 +45,17 @@ const ConsoleCommand Commands[] = {
      }},
     {"game logic", "save",
      [](TGameForm& form, const std::string&) {
-       form.SaveSettings();
+       if (form.NetworkPlayer == 0) {
+         form.SaveSettings();
+         return std::string();
+       }
+       // In a network game only the host writes, so a failure is its own line, and the command
+       // completes on both machines alike.
+       try {
+         form.SaveSettings();
+       } catch (const std::exception& error) {
+         form.PostLocalLine(ErrorBoxText(error.what()), SaveFailureLife);
+       }
        return std::string();
      }},
     {"asteroid", "are",

@@ -9,6 +9,7 @@
 
 #include "shell/FormFields.h"
 #include "shell/GameForm.h"
+#include "shell/LogLook.h"
 
 namespace {
 
@@ -96,6 +97,16 @@ TFieldAccess Words(std::string (*read)(const TGameForm&), TWriter write = nullpt
   access.Read = [read](const TGameForm& f, std::size_t) { return read(f); };
   if (write) access.Write = [write](TGameForm& f, std::size_t, const std::string& text) { write(f, text); };
   if (reset) access.Reset = reset;
+  return access;
+}
+
+// This machine's own lines, read only: they are no part of the shared game.
+TFieldAccess LocalLines() {
+  TFieldAccess access;
+  for (int i = 0; i < logLook::MessageSlots; ++i) access.Parts.push_back("[" + std::to_string(i) + "]");
+  access.Indexed = true;
+  access.Text = true;
+  access.Read = [](const TGameForm& f, std::size_t part) { return f.LocalLines.Text(part); };
   return access;
 }
 
@@ -189,6 +200,7 @@ std::vector<TFormField> MakeTable() {
       {"MessageStart", Member(&TGameForm::MessageStart), Session, Unhashed, Applied},
       {"MessageLife", Member(&TGameForm::MessageLife), Session, Unhashed, Applied},
       {"MenuGlow", Member(&TGameForm::MenuGlow), Session, Hashed, Applied},
+      {"LocalLines", LocalLines(), Display, Unhashed, Skipped},
       {"Width", Member(&TGameForm::Width), Display, Unhashed, Skipped},
       {"Height", Member(&TGameForm::Height), Display, Unhashed, Skipped},
       {"Display.Width", Number([](const TGameForm& f) { return int64_t{f.DXDraw->Display.Width}; }), Display, Unhashed, Skipped},

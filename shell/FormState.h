@@ -23,7 +23,7 @@ enum class TLifetime : uint8_t {
 enum class TChecksum : uint8_t {
   Hashed,
   Unhashed,
-  LogLines,  // the message log's lines in use, less the ones one machine tells only its own player
+  LogLines,  // the message log's lines in use
 };
 
 // Whether a replay puts the field back before starting its round again.

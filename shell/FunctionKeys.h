@@ -32,3 +32,12 @@ constexpr TFunctionKey FunctionKeys[] = {
     {vk::F9, TKeyReach::Local},         {vk::F10, TKeyReach::Local},
     {vk::F11, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
 };
+
+// Keys that act on this machine's screen, sound or files only: the local function keys and
+// Alt+Enter.
+constexpr bool LocalKey(uint16_t key, TShiftState shift) {
+  if (key == vk::Return && (shift & ssAlt)) return true;
+  for (const TFunctionKey& function : FunctionKeys)
+    if (key == function.Key) return function.Reach == TKeyReach::Local;
+  return false;
+}

@@ -112,6 +112,7 @@ void TGameForm::PlayingFrame() {
   engine.DrawAll();
   if (ShowStats) DrawStatistics();
   DrawMessageLog();
+  LocalLines.Draw(*DXDraw);
   GameFrame = WrapAdd(GameFrame, 1);
   RunWaveSchedule();
   DXDraw->PresentFrame();

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/DXForm.h"
 #include "platform/DXInput.h"
 #include "shell/DXPlay.h"
+#include "shell/LocalLines.h"
 #include "shell/PlayerKeys.h"
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
@@ -149,6 +151,18 @@ class TGameForm : public TDXForm {
   void ReturnToMenuUnpaused();
   // A joining player, as the network-session component reports one.
   void AnnouncePlayer(const std::string& name);
+  // A line that belongs to this machine alone (sound keys, screenshots, pads, local errors): the
+  // message log as ever outside a network game; in one, the local lines beside it, which the
+  // shared game and its checksum never see.
+  void PostLocalLine(const std::string& text, int32_t life);
+  TLocalLines LocalLines;
+  // The player whose ship this machine flies in a network game (1 the host, 2 the guest); 0 in a
+  // game of one machine.
+  int32_t NetworkPlayer = 0;
+  // The menu's exit entry: closes the window, or calls OnExit when one is set (a network guest,
+  // whose game ends with the host's).
+  void ExitGame();
+  std::function<void()> OnExit;
   // A line of yellow text over the last presented picture, presented at once; nothing while the
   // display cannot be drawn on. The next frame's clearing removes it.
   void ShowOverPicture(int x, int y, const std::string& text);

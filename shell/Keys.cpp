@@ -43,6 +43,9 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
     default:
       break;
   }
+  // In a network game the box is the shared game's: a key of this machine's alone types nothing
+  // there, or Alt+Enter would enter a console line on one machine only.
+  if (NetworkPlayer != 0 && LocalKey(key, shift)) key = 0;
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {

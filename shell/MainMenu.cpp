@@ -23,7 +23,7 @@ const MenuEntry Entries[] = {
     {{"stargame", -62, -28}, &TGameForm::StartGame},
     {{"netgame", -28, 11}, nullptr},
     {{"options", 11, 51}, nullptr},
-    {{"exit", 51, 86}, &TGameForm::Close},
+    {{"exit", 51, 86}, &TGameForm::ExitGame},
 };
 constexpr int EntryCount = 4;
 

@@ -3,24 +3,9 @@
 
 #include "base/Int32.h"
 #include "shell/GameForm.h"
+#include "shell/LogLook.h"
 
-namespace {
-
-constexpr int MessageSlots = 20;
-constexpr int PermanentLifeLimit = 3;  // lifetimes 1..3 are colours that never expire
-constexpr int NewestLineY = 460;
-constexpr int LineSpacing = 15;
-
-TColor LineColour(int32_t life) {
-  switch (life) {
-    case 1: return clGreen;
-    case 2: return clYellow;
-    case 3: return clRed;
-    default: return clBlue;
-  }
-}
-
-}  // namespace
+using namespace logLook;
 
 void TGameForm::AddMessage(const std::string& text, int32_t life) {
   // A full log gives up its oldest line (index 19), which the move below overwrites.
@@ -61,7 +46,7 @@ void TGameForm::DrawMessageLog() {
 
   TCanvas& canvas = DXDraw->TextCanvas();
   canvas.Brush.Style = bsClear;
-  canvas.Font.Size = 10;
+  canvas.Font.Size = FontSize;
   for (int i = 0; i < MessageCount; ++i) {
     canvas.Font.Color = LineColour(MessageLife[i]);
     DXDraw->WriteText(10, NewestLineY - LineSpacing * i, MessageText[i]);
@@ -77,4 +62,5 @@ void TGameForm::DrawMessageLog() {
   }
 }
 
-void TGameForm::DXPlayAddPlayer(TObject*, TDXPlayPlayer& player) { AddMessage(player.Name, 2000); }
+// In a network game the name is this machine's own line: each side names the other.
+void TGameForm::DXPlayAddPlayer(TObject*, TDXPlayPlayer& player) { PostLocalLine(player.Name, 2000); }

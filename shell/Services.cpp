@@ -1,5 +1,6 @@
 // The form's verbs for the services around the game: player two's controls, the pause, the
-// keyboard, the way back to the menu, a joining player and a notice over the picture.
+// keyboard, the way back to the menu, a joining player, this machine's own lines, the exit and a
+// notice over the picture.
 #include <memory>
 
 #include "shell/GameForm.h"
@@ -49,6 +50,16 @@ void TGameForm::ReturnToMenuUnpaused() {
 void TGameForm::AnnouncePlayer(const std::string& name) {
   TDXPlayPlayer player{name};
   if (DXPlay->OnAddPlayer) DXPlay->OnAddPlayer(DXPlay.get(), player);
+}
+
+void TGameForm::PostLocalLine(const std::string& text, int32_t life) {
+  if (NetworkPlayer == 0) AddMessage(text, life);
+  else LocalLines.Add(text, life);
+}
+
+void TGameForm::ExitGame() {
+  if (OnExit) OnExit();
+  else Close();
 }
 
 void TGameForm::ShowOverPicture(int x, int y, const std::string& text) {

@@ -23,7 +23,7 @@ int32_t PanOf(const TGameEventInfo& info) {
 }
 
 void Post(const std::string& text, int32_t life) {
-  if (GameForm) GameForm->AddMessage(text, life);
+  if (GameForm) GameForm->PostLocalLine(text, life);
 }
 
 }  // namespace

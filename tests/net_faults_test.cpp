@@ -1,14 +1,20 @@
 // Faults of a network game, with one side in this process and the other a script driver or a
-// hand-made peer: divergence caught by the checksum, a killed guest, a host that never answers, a
-// second guest, garbage, replays and a wrong version.
+// hand-made peer: divergence caught by the checksum, what one player does alone, a killed guest, a
+// host that never answers, a second guest, garbage, replays, a wrong version, a hostile host and
+// a stuck peer.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "Fixture.h"
 #include "net/transport/Link.h"
 #include "net/Session.h"
+#include "net/SharedState.h"
+#include "programs/PadScript.h"
+#include "shell/GameEvents.h"
 #include "support/NetTesting.h"
 
 namespace {
@@ -65,6 +71,126 @@ TEST(NetFaults, ASettingChangedBehindTheChecksumsBackIsCaughtOnBothSides) {
   EXPECT_EQ(guest.Output(), "Net.Connected=0\nScreenState=1\nMessageText[0]=Out of sync at frame 30\n");
 }
 
+// What one player does on their own machine, or a failure there, never splits the game: both
+// machines go on in the same state, or the session ends the same way for both. The host is this
+// process; the guest a script driver that prints and then plays on (alone once the host leaves).
+TEST(NetFaults, WhatOnePlayerDoesAloneNeverSplitsTheGame) {
+  struct TCase {
+    const char* Name;
+    std::string GuestName;
+    std::function<void(TLocalPlayer& host)> Host;  // plays at least as many steps as the guest's prints need
+    std::string GuestScript;
+    std::string GuestOutput;
+  };
+  auto press = [](THeadless& game, uint16_t key) {
+    game.KeyDown(key);
+    game.Frames(1);
+    game.KeyUp(key);
+  };
+  auto openConsole = [](THeadless& game) {
+    game.Key(vk::Insert);
+    game.Key(vk::Tab);
+  };
+  const TCase cases[] = {
+      {"a guest named like a shared line", "Only the host can do that",
+       [](TLocalPlayer& host) {
+         host.Game.Frames(130);
+         EXPECT_TRUE(host.Session->Live());
+         EXPECT_EQ(host.Game.Print("LocalLines[0]"), "Only the host can do that");
+         EXPECT_EQ(host.Game.Print("MessageText[0]"), "Only the host can do that");
+       },
+       "key Escape\nframes 100\nprint Net.Connected MessageCount LocalLines[0]\nframes 1000\n",
+       "Net.Connected=1\nMessageCount=1\nLocalLines[0]=Ann\n"},
+      {"the sound keys held down on both machines", "Bob",
+       [](TLocalPlayer& host) {
+         for (int repeat = 0; repeat < 25; ++repeat) host.Game.KeyDown(vk::F7);
+         host.Game.KeyUp(vk::F7);
+         host.Game.Frames(130);
+         EXPECT_TRUE(host.Session->Live());
+         EXPECT_EQ(host.Game.Print("LocalLines[0]"), "Volume 100%");
+         EXPECT_EQ(host.Game.Print("MessageText[0]"), "Only the host can do that");
+       },
+       "key Escape\nframes 5\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\n"
+       "keydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\n"
+       "keydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeyup F6\nframes 100\n"
+       "print Net.Connected MessageCount MessageText[0] LocalLines[0] LocalLines[19]\nframes 1000\n",
+       "Net.Connected=1\nMessageCount=1\nMessageText[0]=Only the host can do that\nLocalLines[0]=Volume 0%\n"
+       "LocalLines[19]=Volume 80%\n"},
+      {"a console typo on the host", "Bob",
+       [&](TLocalPlayer& host) {
+         openConsole(host.Game);
+         for (const char* line : {"x wing", "max speed", "abc"}) {
+           host.Game.Type(line);
+           host.Game.Key(vk::Return);
+         }
+         host.Game.Key(vk::Return);  // applies the three lines
+         host.Game.Frames(10);
+         press(host.Game, vk::F1);  // the game runs on with the console open
+         host.Game.Frames(110);
+         EXPECT_TRUE(host.Game.Errors.empty()) << "no error box during a network game";
+         EXPECT_TRUE(host.Session->Live());
+         EXPECT_EQ(host.Game.Print("MessageText[0]"), "'abc' is not a valid integer value.");
+       },
+       "frames 100\nprint Net.Connected MessageText[0] code.Visible DXTimer.Enabled\nframes 1000\n",
+       "Net.Connected=1\nMessageText[0]='abc' is not a valid integer value.\ncode.Visible=1\nDXTimer.Enabled=1\n"},
+      {"a save that fails on the host", "Bob",
+       [&](TLocalPlayer& host) {
+         // The new file is written beside the old one first; a folder in its place refuses it.
+         std::filesystem::create_directory(host.Fixture.Folder.Path / "gamelogic.txt.tmp");
+         openConsole(host.Game);
+         for (const char* line : {"game logic", "save"}) {
+           host.Game.Type(line);
+           host.Game.Key(vk::Return);
+         }
+         host.Game.Key(vk::Insert);
+         host.Game.Frames(120);
+         EXPECT_TRUE(host.Session->Live());
+         EXPECT_EQ(host.Game.Print("LocalLines[0]"), "I/O error 21.") << "the failure is the host's own line";
+         EXPECT_EQ(host.Game.Print("MessageCount"), "0");
+         EXPECT_EQ(host.Game.Print("code.Visible"), "0");
+         EXPECT_EQ(host.Game.Print("DXTimer.Enabled"), "1");
+       },
+       "frames 100\nprint Net.Connected MessageCount code.Visible DXTimer.Enabled\nframes 1000\n",
+       "Net.Connected=1\nMessageCount=0\ncode.Visible=0\nDXTimer.Enabled=1\n"},
+      {"Alt+Enter into the focused console box on both machines", "Bob",
+       [&](TLocalPlayer& host) {
+         openConsole(host.Game);
+         host.Game.Type("game logic");
+         host.Game.Key(vk::Return, ssAlt);
+         host.Game.Frames(10);
+         press(host.Game, vk::F1);
+         host.Game.Frames(110);
+         EXPECT_TRUE(host.Session->Live());
+         EXPECT_EQ(host.Game.Print("ConsoleSubject"), "");
+         EXPECT_EQ(host.Game.Print("code.Text"), "game logic");
+         EXPECT_EQ(host.Game.Print("DXDraw.FullScreen"), "1");
+       },
+       "frames 20\nkey Alt+Return\nframes 80\nprint Net.Connected ConsoleSubject code.Text DXDraw.FullScreen\nframes 1000\n",
+       "Net.Connected=1\nConsoleSubject=\ncode.Text=game logic\nDXDraw.FullScreen=1\n"},
+      {"the host's exit", "Bob",
+       [&](TLocalPlayer& host) {
+         press(host.Game, vk::Up);  // from the first entry round to the last, Exit
+         host.Game.Frames(5);
+         press(host.Game, vk::Return);
+         host.Game.Frames(20);
+         EXPECT_TRUE(host.Fixture.Form().IsClosed());
+       },
+       "frames 60\nprint Net.Connected ScreenState Closed MessageText[0]\n",
+       "Net.Connected=0\nScreenState=1\nClosed=0\nMessageText[0]=Ann left the game\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const uint16_t port = nettest::FreeUdpPort();
+    auto host = std::make_unique<TLocalPlayer>(TLocalPlayer::Host(port));
+    TRemoteGuest guest(port, c.GuestScript, c.GuestName);
+    ASSERT_TRUE(host->Session->WaitForStart(20000));
+    c.Host(*host);
+    host.reset();  // the guest plays its last frames alone
+    ASSERT_EQ(guest.Process->Wait(60s), 0);
+    EXPECT_EQ(guest.Output(), c.GuestOutput);
+  }
+}
+
 TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFilesStayAsTheyWere) {
   const uint16_t port = nettest::FreeUdpPort();
   TPlayerFolder hostFolder("host");
@@ -84,7 +210,7 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
   ASSERT_TRUE(guest.Session->WaitForStart(20000));
   TGameForm& form = guest.Fixture.Form();
   EXPECT_EQ(form.MaxFps, 60) << "the host's settings";
-  EXPECT_EQ(form.MessageText[0], "Ann");
+  EXPECT_EQ(form.LocalLines.Text(0), "Ann") << "this machine's own line";
   guest.Game.Key(vk::Escape);
   guest.Game.Key(vk::Insert);
   guest.Game.Frames(10);
@@ -268,6 +394,130 @@ TEST(NetFaults, AGuestOfAnotherVersionIsToldWhy) {
   EXPECT_EQ(std::get<TRefuse>(*answer).Reason,
             "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version 9");
   EXPECT_FALSE(host.Session->Live());
+}
+
+// Services the host while the rogue only pings, as a peer does whose halves never come, until the
+// session ends or `until` says stop; the host's timer ticks in real time.
+void StallWith(TLocalPlayer& host, TRoguePeer& rogue, const std::function<bool()>& until) {
+  auto lastPing = std::chrono::steady_clock::now();
+  const auto deadline = lastPing + 20s;
+  while (host.Session->Live() && !until() && std::chrono::steady_clock::now() < deadline) {
+    host.Game.Clock.Advance(16);
+    host.Game.Form->DXTimer->Idle(true);
+    host.Session->Service();
+    if (std::chrono::steady_clock::now() - lastPing > 200ms) {
+      lastPing = std::chrono::steady_clock::now();
+      rogue.Send(TPing{});
+      rogue.Link->Flush();
+    }
+    rogue.Link->Poll(2);
+  }
+}
+
+TEST(NetFaults, AStuckGuestThatStillPingsEndsTheSessionAfterFiveSecondsOrAtOnceWithEscape) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "waited out");
+    TRoguePeer rogue(port);
+    ASSERT_TRUE(rogue.Connect(host));
+    rogue.Send(THello{ProtocolVersion, "Rogue"});
+    ASSERT_TRUE(rogue.Receive(host));
+    ASSERT_TRUE(host.Session->Live());
+    StallWith(host, rogue, [&] { return escape && !host.Session->WaitingNotice().empty(); });
+    if (escape) {
+      ASSERT_TRUE(host.Session->Live());
+      host.Game.Key(vk::Escape);
+      host.Session->Service();
+    }
+    EXPECT_FALSE(host.Session->Live());
+    EXPECT_EQ(host.Fixture.Form().MessageText[0], escape ? "You left the game" : "Rogue's game stopped answering");
+    EXPECT_EQ(host.Fixture.Form().ScreenState, 1);
+  }
+}
+
+TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceStuck) {
+  const uint16_t port = nettest::FreeUdpPort();
+  const std::unique_ptr<TLink> rogue = TLink::Listen(port, 2);
+  TNetOptions options;
+  options.Role = TNetOptions::Guest;
+  options.HostName = "127.0.0.1";
+  options.Port = port;
+  options.Name = "Bob";
+  TLocalPlayer guest(options);
+  int peer = -1;
+  bool helloHeard = false;
+  for (int turn = 0; turn < 2000 && !helloHeard; ++turn) {
+    guest.Session->Service();
+    const TLink::TEvent event = rogue->Poll(2);
+    if (event.Kind == TLink::TEvent::Connected) peer = event.Peer;
+    if (event.Kind == TLink::TEvent::Received)
+      helloHeard = std::holds_alternative<THello>(*DecodePacket(event.Bytes.data(), event.Bytes.size()).Packet);
+  }
+  ASSERT_TRUE(helloHeard);
+  auto send = [&](const TPacket& packet) {
+    rogue->Send(peer, EncodePacket(packet), !std::holds_alternative<TPing>(packet));
+    rogue->Flush();
+  };
+  send(TWelcome{"Mal", 3, SettingsOf(guest.Fixture.Form())});
+  ASSERT_TRUE(guest.Session->WaitForStart(5000));
+
+  // Each a half of the first step the host owes, carrying what only the guest's machine may do.
+  auto halfWith = [](std::vector<TInputEvent> events) {
+    TStep half;
+    half.Frame = true;
+    half.Events = std::move(events);
+    return TInputPacket{3, std::move(half)};
+  };
+  const TInputEvent screenshot{.Kind = TInputEvent::KeyDown, .Key = vk::F12};
+  TInputEvent pad{.Kind = TInputEvent::Pad};
+  pad.PadEvent.Kind = TPadEvent::Connected;
+  const TInputPacket hostile[] = {
+      halfWith(std::vector<TInputEvent>(MaxStepEvents, screenshot)),
+      halfWith({{.Kind = TInputEvent::KeyDown, .Key = vk::Return, .Shift = ssAlt}}),
+      halfWith({{.Kind = TInputEvent::KeyUp, .Key = vk::F4}}),
+      halfWith({{.Kind = TInputEvent::KeyDown, .Key = vk::Escape}, pad}),
+      halfWith({{.Kind = TInputEvent::Focus}}),
+  };
+  for (const TInputPacket& packet : hostile) send(packet);
+  auto lastPing = std::chrono::steady_clock::now();
+  const auto deadline = lastPing + 20s;
+  while (guest.Session->Live() && std::chrono::steady_clock::now() < deadline) {
+    guest.Session->Service();
+    if (std::chrono::steady_clock::now() - lastPing > 200ms) {
+      lastPing = std::chrono::steady_clock::now();
+      send(TPing{});
+    }
+    rogue->Poll(2);
+  }
+  EXPECT_EQ(guest.Session->DroppedPackets(), std::size(hostile));
+  EXPECT_FALSE(guest.Session->Live());
+  EXPECT_EQ(guest.Fixture.Form().MessageText[0], "Mal's game stopped answering");
+  EXPECT_EQ(guest.Fixture.Form().LocalLines.Count(), 1) << "only the host's name; no screenshot was taken";
+  EXPECT_FALSE(guest.Fixture.Form().DXDraw->Options.Contains(doFullScreen));
+  EXPECT_EQ(guest.Game.Print("Pad1.Connected"), "0");
+}
+
+TEST(NetFaults, InANetworkGameOnlyThisMachinesOwnShipRumblesItsPads) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  RunPadCommand(game, "1 connect");
+  const struct {
+    int32_t NetworkPlayer;
+    int32_t HitShip;
+    std::string Rumbles;  // pad one's
+  } cases[] = {
+      {0, 1, "150"}, {0, 2, ""},   // alone: each player's own pad
+      {2, 1, ""},    {2, 2, "150"},  // the guest's pads fly player two
+      {1, 1, "150"}, {1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    game.Rumbles = {};
+    fixture.Form().NetworkPlayer = c.NetworkPlayer;
+    RaiseGameEvent({.Event = TGameEvent::Hit, .CentreX = 10, .ArenaWidth = 640, .Player = c.HitShip});
+    EXPECT_EQ(game.Print("Pad1.Rumbles"), c.Rumbles) << c.NetworkPlayer << " " << c.HitShip;
+  }
+  fixture.Form().NetworkPlayer = 0;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(NetOptions, HostingAndJoiningWithTheirDefaults) {
       {{"--host", "9000", "--delay", "5"}, TNetOptions::Host, "", 9000, "", 5},
       {{"--host=9001", "--name", "Ann"}, TNetOptions::Host, "", 9001, "Ann", 3},
       {{"--name=Bob", "--join", "10.0.0.2"}, TNetOptions::Guest, "10.0.0.2", 7217, "Bob", 3},
-      {{"--join", "example.org:81", "--delay=30"}, TNetOptions::Guest, "example.org", 81, "", 30},
+      {{"--join", "example.org:81", "--name", "Cy"}, TNetOptions::Guest, "example.org", 81, "Cy", 3},
+      {{"--delay=30", "--host"}, TNetOptions::Host, "", 7217, "", 30},
   };
   for (const auto& c : cases) {
     const TOptions options = Parse(c.Words);
@@ -47,6 +48,15 @@ TEST(NetOptions, WrongValuesAreUsageErrors) {
       {"--host", "--join", "a"}, {"--join", "a", "--host"}, {"--host", "--replay", "r.vantor"},
   };
   for (const auto& words : wrong) EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
+  // The guest plays on the host's delay; asking for one is a mistake worth saying.
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--join", "a", "--delay", "5"},
+                                                std::vector<std::string>{"--delay=5", "--join=a"}})
+    try {
+      Parse(words);
+      ADD_FAILURE() << words[0] << " " << words.back() << " was taken";
+    } catch (const TUsageError& error) {
+      EXPECT_STREQ(error.what(), "the input delay is the host's choice");
+    }
 }
 
 }  // namespace
