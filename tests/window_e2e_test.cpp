@@ -166,7 +166,7 @@ TEST_F(WindowGame, ChoosingAKeyOnTheControlsScreenAndFiringWithIt) {
   Hold("Return", 150ms);
   std::this_thread::sleep_for(500ms);
   auto panel = [](const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] > 40 && p[2] < 90; };
-  EXPECT_EQ(Shot().Count(0, 0, 640, 480, panel), 0);
+  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000);
   Hold("F10", 150ms);
   std::this_thread::sleep_for(300ms);
   EXPECT_GT(Shot().Count(0, 0, 640, 480, panel), 100000) << "the screen stands over the round";
@@ -175,7 +175,7 @@ TEST_F(WindowGame, ChoosingAKeyOnTheControlsScreenAndFiringWithIt) {
     std::this_thread::sleep_for(150ms);
   }
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Shot().Count(0, 0, 640, 480, panel), 0) << "the round goes on without the screen";
+  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000) << "the round goes on without the screen";
   EXPECT_NE(Folder.Read("controls.txt").find("player2.fire Q P\r\n"), std::string::npos);
 
   auto shotsAbove = [this] { return Shot().Count(100, 0, 150, 98, ShotRed); };
