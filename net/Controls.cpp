@@ -44,11 +44,14 @@ TKeyRole KeyRole(uint16_t key, TShiftState shift) {
   }
 }
 
-uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns) {
+uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns, const TBindings& bindings) {
   if (!keyboard.Foreground()) return 0;
   uint8_t controls = 0;
   for (const TControlRow& row : ControlRows) {
-    bool held = row.Ship && keyboard.IsDown(PlayerTwoKey(*row.Ship));
+    bool held = false;
+    if (row.Ship)
+      for (uint16_t key : bindings[ControlsPerPlayer + static_cast<std::size_t>(*row.Ship)])
+        if (key != 0 && keyboard.IsDown(key)) held = true;
     for (int32_t key : assigns[row.State])
       if (key >= 1 && key <= 255 && keyboard.IsDown(static_cast<uint16_t>(key))) held = true;
     if (held) controls |= row.Control;

@@ -17,9 +17,9 @@ enum class TKeyRole : uint8_t {
 };
 TKeyRole KeyRole(uint16_t key, TShiftState shift);
 
-// Both keyboard sets (player one's table and W A S D Q) reduced to the five ship controls, and
-// the menu's confirm; nothing while the window is in the background.
-uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns);
+// Both keyboard sets (player one's table and player two's bound keys) reduced to the five ship
+// controls, and the menu's confirm; nothing while the window is in the background.
+uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns, const TBindings& bindings);
 // This machine's pads in a network game: each drives this player's own ship, like the keys, so
 // their events stay here and only the controls they hold travel.
 class TLocalPads {

@@ -280,7 +280,8 @@ void TNetSession::Divert(const TInputEvent& event) {
       break;
     case TInputEvent::KeyDown:
     case TInputEvent::KeyUp: {
-      const TKeyRole role = KeyRole(event.Key, event.Shift);
+      // The controls screen's keys stay on this machine.
+      const TKeyRole role = Form.ControlsScreen.Open ? TKeyRole::Display : KeyRole(event.Key, event.Shift);
       // Whoever waits on a stuck peer can always leave.
       if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape && !WaitingNotice().empty()) LeaveAsked = true;
       else if (role == TKeyRole::Display) Locally([&] { Hub.Deliver(event); });
@@ -307,7 +308,7 @@ void TNetSession::Divert(const TInputEvent& event) {
 
 void TNetSession::MakeHalf(const TInputEvent* frame) {
   TStep half;
-  const TKeyAssigns& assigns = Form.Input->KeyAssigns;
+  const TKeyAssigns assigns = Form.KeyTable();
   if (frame) {
     half.Frame = true;
     half.TimeOfDayMs = frame->TimeOfDayMs % DayMs;
@@ -315,12 +316,14 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
     THeldKeys held;
     held.Down = frame->Held;
     held.Active = frame->Foreground;
-    half.Controls = ReduceControls(held, assigns);
+    half.Controls = ReduceControls(held, assigns, Form.Bindings);
     if (frame->Foreground) half.Controls |= LocalPads.Controls();
   } else {
-    half.Controls = ReduceControls(Devices, assigns);
+    half.Controls = ReduceControls(Devices, assigns, Form.Bindings);
     if (Devices.Foreground()) half.Controls |= LocalPads.Controls();
   }
+  // The controls screen is this machine's own: the ship lets go while it is open.
+  if (Form.ControlsScreen.Open) half.Controls = 0;
   if (Options.Role == TNetOptions::Host) {
     std::size_t budget = StepEventBudgetBytes;
     while (!Pending.empty() && half.Events.size() < MaxStepEvents && EncodedCost(Pending.front()) <= budget) {
@@ -364,7 +367,7 @@ void TNetSession::RunStep(const TStep& host, const TStep& guest) {
   Form.SetPlayerTwoControls(ShipControls(guest.Controls));
   TInputEvent frame;
   frame.Kind = TInputEvent::Frame;
-  frame.Held = HeldForControls(host.Controls, Form.Input->KeyAssigns);
+  frame.Held = HeldForControls(host.Controls, Form.KeyTable());
   frame.Foreground = true;
   frame.TimeOfDayMs = host.TimeOfDayMs;
   frame.MeasuredFps = host.Fps;

@@ -8,8 +8,6 @@
 
 #include "shell/GameForm.h"
 
-static_assert(PlayerTwoKeys.size() <= 8, "TGamepads::PlayerTwoKeysDown holds a bit per key");
-
 namespace {
 
 // What each action does for either player; Confirm is no control of player two's ship.
@@ -95,6 +93,13 @@ void TGamepads::PutBack(const TSeatStates& states) {
     Seats[seat].Device = state.Device;
     Seats[seat].Controls = state.Controls;
   }
+  ShowLayout();
+}
+
+void TGamepads::ShowLayout() const {
+  if (!GameForm) return;
+  const bool seated = std::any_of(Seats.begin(), Seats.end(), [](const TSeat& seat) { return seat.Taken; });
+  GameForm->PadLayoutLines = seated ? PadLayoutText() : std::vector<std::string>{};
 }
 
 TGamepads::TSeat* TGamepads::SeatOf(int32_t device) {
@@ -115,6 +120,7 @@ void TGamepads::Pad(const TPadEvent& event) {
         if (GameForm)
           GameForm->PostLocalLine("Gamepad " + std::to_string(free + 1) + ": " + PadDisplayName(event.Name) +
                                       " connected", MessageLife);
+        ShowLayout();
         return;
       }
       return;
@@ -126,6 +132,7 @@ void TGamepads::Pad(const TPadEvent& event) {
       Press(index, {});
       seat->Taken = false;
       if (GameForm) GameForm->PostLocalLine("Gamepad " + std::to_string(index + 1) + " disconnected", MessageLife);
+      ShowLayout();
       return;
     }
     case TPadEvent::Button:
@@ -149,8 +156,8 @@ void TGamepads::Press(std::size_t seat, TPadActions actions) {
       if (!target.PlayerTwoControl || Test(actions, target.Action) == Test(before, target.Action)) continue;
       // Released on the pad, the flag stays on while one of its keys is down.
       bool keyDown = false;
-      for (std::size_t key = 0; key < PlayerTwoKeys.size(); ++key)
-        if (PlayerTwoKeys[key].Control == *target.PlayerTwoControl && PlayerTwoKeysDown.test(key)) keyDown = true;
+      for (uint16_t key : GameForm->Bindings[ControlsPerPlayer + static_cast<std::size_t>(*target.PlayerTwoControl)])
+        if (key != 0 && KeysDown.test(key)) keyDown = true;
       GameForm->HoldPlayerTwo(*target.PlayerTwoControl, Test(actions, target.Action) || keyDown);
     }
   }
@@ -161,15 +168,14 @@ void TGamepads::Delivered(const TInputEvent& event) {
   switch (event.Kind) {
     case TInputEvent::KeyDown:
     case TInputEvent::KeyUp:
-      for (std::size_t key = 0; key < PlayerTwoKeys.size(); ++key)
-        if (event.Key == PlayerTwoKeys[key].Key) PlayerTwoKeysDown.set(key, event.Kind == TInputEvent::KeyDown);
+      if (event.Key < KeysDown.size()) KeysDown.set(event.Key, event.Kind == TInputEvent::KeyDown);
       if (event.Kind == TInputEvent::KeyUp) ReassertPlayerTwo();
       break;
     case TInputEvent::Focus:
       // The form lets go of the keys on focus loss, as their key-ups go elsewhere. A pad keeps
       // reporting its releases (SDL passes them on in the background), so what it holds stays.
       if (event.X == 0) {
-        PlayerTwoKeysDown.reset();
+        KeysDown.reset();
         ReassertPlayerTwo();
       }
       break;

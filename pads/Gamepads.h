@@ -60,8 +60,8 @@ class TGamepads : private TGameEventListener {
   std::array<TSeat, PlayerCount> Seats;
   // The input states player one's pad holds, which the form's keyboard reports as keys.
   std::bitset<InputStateCount> PlayerOneStates;
-  // Which of player two's keys are down, by their place in PlayerTwoKeys.
-  std::bitset<8> PlayerTwoKeysDown;
+  // The keys down, as their events told: a flag the pad lets go stays on while a key bound to it is down.
+  std::bitset<256> KeysDown;
   TPadKeyboard FormKeyboard;
 
   void Pad(const TPadEvent& event);
@@ -72,6 +72,8 @@ class TGamepads : private TGameEventListener {
   void Press(std::size_t seat, TPadActions actions);
   // Player two's flags that the pad holds go back on after a key or the focus cleared them.
   void ReassertPlayerTwo();
+  // The controls screen shows the pads' layout while a pad is seated.
+  void ShowLayout() const;
 };
 
 // A controller's name as the message log shows it: bounded, without control characters.

@@ -49,6 +49,11 @@ TPadActions PadActions(const TPadControls& controls) {
   return actions;
 }
 
+std::vector<std::string> PadLayoutText() {
+  return {"Gamepads (fixed): stick or pad steers, right trigger accelerates, left trigger brakes,",
+          "A or X fires, B or Start confirms, Back goes to the menu"};
+}
+
 bool TakePadEvent(TPadControls& controls, const TPadEvent& event) {
   switch (event.Kind) {
     case TPadEvent::Button:

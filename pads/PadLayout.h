@@ -3,6 +3,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/PadControls.h"
 
@@ -20,6 +22,8 @@ struct TPadControls {
 };
 
 TPadActions PadActions(const TPadControls& controls);
+// The layout in words, for the controls screen; pads are not bound like keys.
+std::vector<std::string> PadLayoutText();
 
 struct TPadEvent;
 // Takes a button or axis event into what the pad holds; false for other events and for a control

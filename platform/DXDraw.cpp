@@ -140,6 +140,12 @@ void TDXDraw::FillSurface(uint32_t color) {
   SDL_FillRect(surface, nullptr, color);
 }
 
+void TDXDraw::FillRect(int x, int y, int width, int height, TColor colour) {
+  if (!Back) return;
+  SDL_Rect box{x, y, width, height};
+  SDL_FillRect(Back->Handle, &box, MapBackColour(Back->Handle, colour.R, colour.G, colour.B));
+}
+
 void TDXDraw::SetCursor(int cursor) {
   CursorShape = cursor;
   SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);

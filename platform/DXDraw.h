@@ -67,6 +67,8 @@ class TDXDraw : public TObject {
   bool SurfaceReady();
   // Fills the whole back surface with one device colour value (the game passes 0).
   void FillSurface(uint32_t color);
+  // Fills a rectangle of the back surface (a panel drawn over the picture); clipped to the surface.
+  void FillRect(int x, int y, int width, int height, TColor colour);
   // One group of texts: take the canvas, set brush and font, write, release before presenting.
   TCanvas& TextCanvas();
   void WriteText(int x, int y, const std::string& text);

@@ -23,6 +23,7 @@ const std::map<std::string, TCommand>& Commands() {
        }},
       {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.Devices.PadSeats, a); }},
       {"sound", [](THeadless&, TState& state, const std::string& a) { state.Devices.Sound = ParseSoundChoice(a); }},
+      {"controls", [](THeadless&, TState& state, const std::string& a) { SetControlLine(state.Devices.Controls, a); }},
       {"start", [](THeadless& game, TState& state, const std::string&) {
          TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, std::exchange(state.Devices, {}));
        }},

@@ -6,12 +6,15 @@
 #include "sound/SoundBoard.h"
 #include "tuning/SettingsFile.h"
 
-TDeviceStart TRoundDevices::State() const { return {Pads.SeatStates(), Sound.Options()}; }
+TDeviceStart TRoundDevices::State(const TGameForm& form) const {
+  return {Pads.SeatStates(), Sound.Options(), form.Bindings};
+}
 
 void TRoundDevices::StartRecordedRound(TGameForm& form, const TDeviceStart& state) const {
   // A replay saves nothing: the console's "save" and F5-F7 leave the files alone.
   SetSettingsWriting(false);
   Pads.PutBack(state.PadSeats);
   if (state.Sound) Sound.PutBack(*state.Sound);
+  form.Bindings = state.Controls;
   Application.Guard([&] { form.StartGame(); });
 }

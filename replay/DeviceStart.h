@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 
+#include "controls/Bindings.h"
 #include "pads/Gamepads.h"
 #include "sound/SoundOptions.h"
 
@@ -13,6 +14,8 @@ struct TDeviceStart {
   TGamepads::TSeatStates PadSeats;
   // F5-F7 post messages that follow from the choice; without a `sound` line the player's own stays.
   std::optional<TSoundOptions> Sound;
+  // The key bindings the round was played with: a replay plays the same whatever the player bound.
+  TBindings Controls = DefaultBindings;
 };
 
 // The devices of the window's game or the headless one.
@@ -21,7 +24,7 @@ struct TRoundDevices {
   TSoundBoard& Sound;
 
   // Read by the recorder as a round starts.
-  TDeviceStart State() const;
+  TDeviceStart State(const TGameForm& form) const;
   // Called by the window's player, the script driver's `start` and the replay fuzz target once the
   // fields are set: turns settings writes off for good, puts `state` back and starts the round.
   void StartRecordedRound(TGameForm& form, const TDeviceStart& state) const;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "controls/ControlsFile.h"
 #include "replay/FileNames.h"
 #include "replay/ReplayLines.h"
 #include "replay/RoundState.h"
@@ -58,11 +59,15 @@ void TRecorder::Begin() {
   LastFlushMs = Pacing.Milliseconds();
   File << "# Vantor replay: vantor --replay FILE shows it, vantor-script FILE plays it without a window\n";
   for (const auto& [name, value] : RoundState(Form)) File << "set " << name << " " << value << "\n";
-  const TDeviceStart devices = Devices.State();
+  const TDeviceStart devices = Devices.State(Form);
   for (std::size_t seat = 0; seat < devices.PadSeats.size(); ++seat)
     if (devices.PadSeats[seat])
       File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *devices.PadSeats[seat]) << "\n";
   File << "sound " << SoundChoiceText(*devices.Sound) << "\n";
+  // Only the controls bound otherwise than by default; a replay without them plays on the defaults.
+  const std::vector<std::string> controls = ControlsLines(devices.Controls);
+  for (std::size_t control = 0; control < ControlCount; ++control)
+    if (devices.Controls[control] != DefaultBindings[control]) File << "controls " << controls[control] << "\n";
   File << "start\n";
   File.flush();
   RemoveOldReplays();

@@ -1,8 +1,10 @@
 // Parsing and writing the words of replay lines.
 #include "replay/ReplayLines.h"
 
+#include <optional>
 #include <sstream>
 
+#include "controls/ControlsFile.h"
 #include "replay/FileNames.h"
 #include "shell/FormState.h"
 
@@ -40,6 +42,12 @@ std::string KeyName(uint16_t key) {
 }
 
 }  // namespace
+
+void SetControlLine(TBindings& bindings, const std::string& text) {
+  const std::optional<TControlLine> line = ParseControlsLine(text);
+  if (!line) throw TReplayError("not a control and its keys: '" + text + "'");
+  bindings[line->Control] = line->Keys;
+}
 
 int64_t ParseReplayNumber(const std::string& text, int64_t lowest, int64_t highest) {
   try {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/Bindings.h"
 #include "pads/Gamepads.h"
 #include "platform/InputSink.h"
 #include "replay/RoundState.h"
@@ -29,6 +30,9 @@ std::string PadSeatText(int player, const TGamepads::TSeatState& seat);
 // "on|off VOLUME": the sound choice a round began with (its F5-F7 messages follow from it).
 TSoundOptions ParseSoundChoice(const std::string& text);
 std::string SoundChoiceText(const TSoundOptions& choice);
+
+// "CONTROL KEYS...": a control's keys as "controls.txt" writes them, set in `bindings`.
+void SetControlLine(TBindings& bindings, const std::string& text);
 
 // Keys held for the frames that follow: key names or codes below 256, separated by blanks.
 std::bitset<256> ParseHeldKeys(const std::string& text);

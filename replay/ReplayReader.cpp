@@ -57,6 +57,10 @@ const std::map<std::string, TLineReader>& LineReaders() {
          r.BeforeStart("padseat");
          AddPadSeat(r.Replay.Devices.PadSeats, a);
        }},
+      {"controls", [](TReading& r, const std::string& a) {
+         r.BeforeStart("controls");
+         SetControlLine(r.Replay.Devices.Controls, a);
+       }},
       {"sound", [](TReading& r, const std::string& a) {
          r.BeforeStart("sound");
          if (r.Replay.Devices.Sound) throw TReplayError("a second 'sound'");

@@ -77,6 +77,7 @@ void TGameForm::FormCreate(TObject*) {
   SetClientSize(DXDraw->Display.Width, DXDraw->Display.Height);
   ScreenState = ssMainMenu;
   FrameLimit = true;
+  LoadControls();
   LoadSettings();
   ShowMainMenu();
 }
@@ -86,6 +87,7 @@ void TGameForm::DXDrawInitialize(TObject*) { DXTimer->SetEnabled(true); }
 void TGameForm::DXDrawFinalize(TObject*) { DXTimer->SetEnabled(false); }
 
 void TGameForm::DXTimerTimer(TObject*, int) {
+  Input->KeyAssigns = KeyTable();
   switch (ScreenState) {
     case ssMainMenu: RunMainMenu(); break;
     case ssWon: RunWonScreen(); break;
@@ -95,6 +97,8 @@ void TGameForm::DXTimerTimer(TObject*, int) {
     case 5: break;
     default: PlayingFrame(); break;
   }
+  // Only a network game runs frames under the open screen; it stays on top of them.
+  if (ControlsScreen.Open) DrawControls();
 }
 
 void TGameForm::ShowMainMenu() {

@@ -5,7 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "controls/Bindings.h"
+#include "controls/ControlsScreen.h"
 #include "platform/Clock.h"
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
@@ -132,6 +135,24 @@ class TGameForm : public TDXForm {
   // Tuning console (shell/Console.cpp).
   void codeKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
   void ApplyConsoleCommand();
+
+  // The player's key bindings and the controls screen (shell/Controls.cpp). Started from
+  // "controls.txt" at creation; the defaults are the keys the game always had.
+  TBindings Bindings = DefaultBindings;
+  TControlsScreen ControlsScreen;
+  // The pads' fixed layout in words while a pad is seated, shown on the controls screen.
+  std::vector<std::string> PadLayoutLines;
+  // Reads "controls.txt", posting a line for each line it could not read.
+  void LoadControls();
+  // The key table the input samples on the current screen: player one's bindings while playing,
+  // the fixed keys on the menu and the end screens.
+  TKeyAssigns KeyTable() const;
+  void OpenControls();
+  void ControlsKeyDown(uint16_t key, TShiftState shift);
+  // Closing lets go of player two's keys (a key rebound while held sends no key-up to its control),
+  // resumes the game and saves the bindings.
+  void CloseControls();
+  void DrawControls();
 
   // What the services around the game (pads, sound, replays, the network session) do to it,
   // beside posting a line (AddMessage), going to the menu (ShowMainMenu), starting a round

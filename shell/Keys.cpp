@@ -10,8 +10,12 @@ constexpr int ConsoleSideMargin = 44; // pixels the box is narrower than the dis
 }  // namespace
 
 void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
-  for (const TPlayerTwoKey& entry : PlayerTwoKeys)
-    if (key == entry.Key) HoldPlayerTwo(entry.Control, true);
+  // The controls screen takes every key while it is open.
+  if (ControlsScreen.Open) {
+    ControlsKeyDown(key, shift);
+    return;
+  }
+  if (const auto control = PlayerTwoControl(Bindings, key)) HoldPlayerTwo(*control, true);
 
   switch (key) {
     case vk::Escape:
@@ -40,6 +44,9 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
     case KeyColourDepth:
       NextColourDepth();
       break;
+    case KeyControls:
+      if (!code->Visible()) OpenControls();
+      break;
     default:
       break;
   }
@@ -49,8 +56,7 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {
-  for (const TPlayerTwoKey& entry : PlayerTwoKeys)
-    if (key == entry.Key) HoldPlayerTwo(entry.Control, false);
+  if (const auto control = PlayerTwoControl(Bindings, key)) HoldPlayerTwo(*control, false);
 }
 
 void TGameForm::FormDeactivate() {

@@ -108,12 +108,12 @@ TEST(NetControls, EitherKeyboardSetGivesTheSameControlsWhichTheHeldKeysGiveBack)
   for (const auto& c : cases) {
     THeldKeys keys;
     for (uint16_t key : c.Keys) keys.Down.set(key);
-    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys), c.Controls);
+    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys, DefaultBindings), c.Controls);
     keys.Active = false;
-    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys), 0) << "a window in the background steers nothing";
+    EXPECT_EQ(ReduceControls(keys, PlayerOneKeys, DefaultBindings), 0) << "a window in the background steers nothing";
     THeldKeys back;
     back.Down = HeldForControls(c.Controls, PlayerOneKeys);
-    EXPECT_EQ(ReduceControls(back, PlayerOneKeys), c.Controls);
+    EXPECT_EQ(ReduceControls(back, PlayerOneKeys, DefaultBindings), c.Controls);
   }
 }
 

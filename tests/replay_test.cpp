@@ -190,6 +190,26 @@ TEST_F(Replay, RandomRoundsReplayFrameForFrameOnTheScriptDriver) {
   }
 }
 
+// The players swap keys for the round; the replay carries the swap and plays the same on a game
+// without "controls.txt", and the player's own file is left alone.
+TEST_F(Replay, ARoundPlayedWithOtherBindingsReplaysOnTheDefaults) {
+  GameFixture fixture;
+  const std::string swapped =
+      "player1.accelerate W\nplayer1.fire Q\nplayer2.accelerate Up\nplayer2.fire Space\n";
+  fixture.Folder.Write("controls.txt", swapped);
+  const Played live = RecordRandomRound(fixture, 3);
+  fixture.Game.reset();
+  const std::string replay = ReadFile(OnlyReplay(fixture));
+  for (const char* line : {"\ncontrols player1.accelerate W\n", "\ncontrols player2.fire Space\n"})
+    EXPECT_NE(replay.find(line), std::string::npos) << "the replay has " << line;
+  EXPECT_EQ(replay.find("controls player1.brake"), std::string::npos) << "controls at their defaults go unwritten";
+
+  fs::remove(fixture.Folder.Path / "controls.txt");
+  std::string errors;
+  ExpectSameRound(RunFrameByFrame(FrameByFrame(replay), errors), live);
+  EXPECT_FALSE(fs::exists(fixture.Folder.Path / "controls.txt"));
+}
+
 // Pads that sit in both seats and hold controls before the round starts: the replay must begin
 // with them, or their held controls and their later events of the round are lost.
 TEST_F(Replay, PadsSeatedAndHeldBeforeTheRoundReplayFrameForFrame) {
@@ -371,6 +391,8 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
       {"sound on 5 x\nstart\n", "r, line 1: a sound choice is 'on' or 'off' and a volume"},
       {"sound on 5\nsound off 5\nstart\n", "r, line 2: a second 'sound'"},
       {"start\nsound on 5\n", "r, line 2: 'sound' after 'start'"},
+      {"controls player1.fire F1\nstart\n", "r, line 1: not a control and its keys: 'player1.fire F1'"},
+      {"start\ncontrols player1.fire P\n", "r, line 2: 'controls' after 'start'"},
       {"start\nscreenshot ../../etc/passwd.png\n", "r, line 2: not a screenshot name"},
       {"start\nset ShipSize 2\n", "r, line 2: 'set' after 'start'"},
       {"keydown Left\nstart\n", "r, line 1: input before 'start'"},

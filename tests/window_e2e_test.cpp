@@ -160,6 +160,35 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
       << "player two left the start";
 }
 
+// F10 in a round, then real key presses choose player two's fire, bind P to it and close the
+// screen; P fires player two's shots from then on, and the choice is saved.
+TEST_F(WindowGame, ChoosingAKeyOnTheControlsScreenAndFiringWithIt) {
+  Hold("Return", 150ms);
+  std::this_thread::sleep_for(500ms);
+  auto panel = [](const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] > 40 && p[2] < 90; };
+  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000);
+  Hold("F10", 150ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(Shot().Count(0, 0, 640, 480, panel), 100000) << "the screen stands over the round";
+  for (const char* key : {"Up", "Return", "p", "Escape"}) {
+    Hold(key, 150ms);
+    std::this_thread::sleep_for(150ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000) << "the round goes on without the screen";
+  EXPECT_NE(Folder.Read("controls.txt").find("player2.fire Q P\r\n"), std::string::npos);
+
+  auto shotsAbove = [this] { return Shot().Count(100, 0, 150, 98, ShotRed); };
+  Shell("xdotool keydown p");
+  bool fired = false;
+  for (int attempt = 0; attempt < 10 && !fired; ++attempt) {
+    std::this_thread::sleep_for(400ms);
+    fired = shotsAbove() > 10;
+  }
+  Shell("xdotool keyup p");
+  EXPECT_TRUE(fired) << "P fires player two's shots";
+}
+
 // The game with SDL's disk audio driver, which writes what it plays into a file as it goes.
 class WindowGameSound : public WindowGame {
  protected:
