@@ -543,7 +543,7 @@ TEST(ReplayOnAFullDisk, TheRecordingGoesAndEveryOldReplayStays) {
     if (probe) GTEST_SKIP() << "the disk takes replays here";
   }
   fs::remove(folder / "probe");
-  for (int i = 0; i < 55; ++i) fs::copy_file("/dev/null", folder / ("old-" + std::to_string(100 + i) + ".vantor"));
+  for (int i = 0; i < 55; ++i) std::ofstream(folder / ("old-" + std::to_string(100 + i) + ".vantor"));
   THeadless& game = fixture.Start();
   {
     Recording recording(game);
