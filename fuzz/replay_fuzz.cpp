@@ -35,11 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, replay.Devices);
   int32_t frames = 0;
-  for (const TReplayStep& step : replay.Steps) {
-    const int32_t runs = std::min(step.Frames, FrameBudget - frames);
+  TReplaySteps steps(replay);
+  while (const std::optional<TReplayStep> step = steps.Next()) {
+    const int32_t runs = std::min(step->Frames, FrameBudget - frames);
     for (int32_t run = 0; run < runs && !game.Form->IsClosed(); ++run)
-      Application.Guard([&] { game.Input.Deliver(step.Event); });
-    if (step.Event.Kind == TInputEvent::Frame) frames += runs;
+      Application.Guard([&] { game.Input.Deliver(step->Event); });
+    if (step->Event.Kind == TInputEvent::Frame) frames += runs;
     if (frames >= FrameBudget || game.Form->IsClosed()) break;
   }
   SetSettingsWriting(true);

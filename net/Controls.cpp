@@ -1,6 +1,7 @@
 // The key roles of a network game and the reduction of either keyboard set to one ship's controls.
 #include "net/Controls.h"
 
+#include <iterator>
 #include <optional>
 
 #include "net/Packet.h"
@@ -77,6 +78,11 @@ TShipControls ShipControls(uint8_t controls) {
   for (const TControlRow& row : ControlRows)
     if (row.Ship && (controls & row.Control)) held.set(static_cast<std::size_t>(*row.Ship));
   return held;
+}
+
+void TLocalPads::Start(const std::map<int32_t, TPadControls>& pads) {
+  Pads = pads;
+  while (Pads.size() > MaxPads) Pads.erase(std::prev(Pads.end()));
 }
 
 void TLocalPads::Follow(const TPadEvent& event) {

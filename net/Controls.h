@@ -24,7 +24,10 @@ uint8_t ReduceControls(const TKeyboard& keyboard, const TKeyAssigns& assigns, co
 // their events stay here and only the controls they hold travel.
 class TLocalPads {
  public:
+  // The pads plugged in before, with what they hold.
+  void Start(const std::map<int32_t, TPadControls>& pads);
   void Follow(const TPadEvent& event);
+  const std::map<int32_t, TPadControls>& Held() const { return Pads; }
   // Every pad's held directions, fire and confirm, by the shared pad layout.
   uint8_t Controls() const;
 

@@ -10,6 +10,7 @@
 #include "net/Checksum.h"
 #include "net/Controls.h"
 #include "net/SharedState.h"
+#include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "base/Errors.h"
 #include "base/KeyCodes.h"
@@ -70,8 +71,9 @@ std::vector<std::string> TextPieces(const std::string& text) {
 
 }  // namespace
 
-TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, const TNetOptions& options)
-    : Form(form), Hub(hub), Devices(devices), Options(options) {
+TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads,
+                         const TNetOptions& options)
+    : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options) {
   Options.Name = CleanName(Options.Name);
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
@@ -203,6 +205,8 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
     SetSettingsWriting(false);
   }
   StartShared(Form, Hub.FrameKeyboard(), settings);
+  // Pads plugged in before the session drive this machine's ship from its first step.
+  LocalPads.Start(Pads.Held());
   Lockstep = std::make_unique<TLockstep>(delay, host);
   MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
   Pending.clear();
@@ -240,6 +244,9 @@ void TNetSession::End(const std::string& notice) {
   Lockstep.reset();
   // Each player keeps a game of their own, at the menu, unpaused.
   Form.ReturnToMenuUnpaused();
+  // Player one's pad flies and steers the menu again, seated as the pads are now.
+  Form.ReplaceKeyboard(Pads.Keyboard());
+  Pads.TakeBack(LocalPads.Held());
   Form.AddMessage(notice, NoticeLife);
 }
 

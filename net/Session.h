@@ -18,6 +18,7 @@
 #include "net/Packet.h"
 
 class TGameForm;
+class TGamepads;
 class TInputHub;
 class TKeyboard;
 
@@ -25,8 +26,9 @@ class TNetSession {
  public:
   // Starts listening (host) or connecting (guest); raises when the port cannot be bound or the
   // host's name cannot be resolved. Until a peer arrives the game plays alone as ever.
-  // `devices` is the real (or injected) keyboard the local controls are sampled from.
-  TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, const TNetOptions& options);
+  // `devices` is the real (or injected) keyboard the local controls are sampled from; `pads`
+  // hand their pads over while a session runs and take them back when it ends.
+  TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads, const TNetOptions& options);
   ~TNetSession();
   TNetSession(const TNetSession&) = delete;
   TNetSession& operator=(const TNetSession&) = delete;
@@ -62,6 +64,7 @@ class TNetSession {
   TGameForm& Form;
   TInputHub& Hub;
   const TKeyboard& Devices;
+  TGamepads& Pads;
   TLocalPads LocalPads;
   TNetOptions Options;
   std::unique_ptr<TLink> Link;

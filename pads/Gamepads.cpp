@@ -102,6 +102,36 @@ void TGamepads::ShowLayout() const {
   GameForm->PadLayoutLines = seated ? PadLayoutText() : std::vector<std::string>{};
 }
 
+std::map<int32_t, TPadControls> TGamepads::Held() const {
+  std::map<int32_t, TPadControls> held;
+  for (const TSeat& seat : Seats)
+    if (seat.Taken) held[seat.Device] = seat.Controls;
+  return held;
+}
+
+void TGamepads::TakeBack(const std::map<int32_t, TPadControls>& pads) {
+  for (TSeat& seat : Seats)
+    if (seat.Taken && !pads.count(seat.Device)) seat = TSeat{};
+  for (const auto& [device, controls] : pads) {
+    if (SeatOf(device)) continue;
+    for (TSeat& seat : Seats)
+      if (!seat.Taken) {
+        seat = TSeat{true, device, {}, {}};
+        break;
+      }
+  }
+  // Keys let go while the session had them; each control is asserted afresh from what is held.
+  PlayerTwoKeysDown.reset();
+  for (std::size_t seat = 0; seat < Seats.size(); ++seat) {
+    const auto held = pads.find(Seats[seat].Device);
+    Seats[seat].Controls = Seats[seat].Taken ? held->second : TPadControls{};
+    const TPadActions actions = PadActions(Seats[seat].Controls);
+    Seats[seat].Actions = {};
+    Seats[seat].Actions.set(BackAction, actions.test(BackAction));
+    Press(seat, actions);
+  }
+}
+
 TGamepads::TSeat* TGamepads::SeatOf(int32_t device) {
   for (TSeat& seat : Seats)
     if (seat.Taken && seat.Device == device) return &seat;

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,14 @@ class TGamepads : private TGameEventListener {
   // Puts the seats back as a round began with them: what the pads hold drives player one's states
   // and player two's flags as before, without messages, rumble or Back's menu (those came earlier).
   void PutBack(const TSeatStates& seats);
+
+  // What each seated pad holds, by device. A network game takes the pads over from here: their
+  // events go to its session, and the seats act on nothing until it hands them back.
+  std::map<int32_t, TPadControls> Held() const;
+  // The session has ended: `pads` (every pad of this machine, by device) is what they hold now.
+  // Seats of pads gone are freed, pads plugged in meanwhile take the free seats, and the game
+  // follows what the pads hold now, not what they held before (Back opens no menu).
+  void TakeBack(const std::map<int32_t, TPadControls>& pads);
 
   struct TPulse {
     uint16_t Strength;  // of 65535

@@ -96,7 +96,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
   };
   std::unique_ptr<TNetSession> session;
   if (network && game.Form) {
-    Application.Guard([&] { session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, *network); });
+    Application.Guard([&] {
+      session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, *network);
+    });
     // A guest that cannot join has already said why.
     if (session && !session->WaitForStart(NetStartLimitMs) && network->Role == TNetOptions::Host)
       Application.HandleException(Exception("No guest arrived within " + std::to_string(NetStartLimitMs / 1000) + " seconds"));

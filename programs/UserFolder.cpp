@@ -2,7 +2,11 @@
 #include "programs/UserFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -34,22 +38,65 @@ bool LacksAny(const fs::path& folder) {
                      [&](const char* name) { return !Present(folder / name); });
 }
 
+// What link() answers on file systems that have no hard links (vfat, exFAT, many network mounts).
+constexpr std::errc NoHardLinks[] = {std::errc::operation_not_permitted, std::errc::operation_not_supported,
+                                     std::errc::function_not_supported, std::errc::too_many_links};
+
+bool LinksUnsupported(const std::error_code& error) {
+  return std::any_of(std::begin(NoHardLinks), std::end(NoHardLinks), [&](std::errc no) { return error == no; });
+}
+
+// Writes the bytes of `from` into a new file `to`, created exclusively so that a file that
+// appeared meanwhile is never replaced; a file left incomplete is removed. Returns false when
+// `to` appeared meanwhile.
+bool CreateExclusively(const fs::path& from, const fs::path& to) {
+  std::ifstream source(from, std::ios::binary);
+  if (!source) throw EUserFolderError("cannot read " + Quoted(from));
+  const std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  std::FILE* file = std::fopen(to.c_str(), "wbx");
+  if (!file) {
+    const std::error_code error(errno, std::generic_category());
+    if (error == std::errc::file_exists) return false;
+    throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
+  }
+  int failure = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failure = errno;
+  if (std::fclose(file) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    std::error_code ignored;
+    fs::remove(to, ignored);
+    throw EUserFolderError("cannot write " + Quoted(to) + ": " + std::generic_category().message(failure));
+  }
+  return true;
+}
+
 // Copies under a temporary name, then links it into place: the link fails rather than replace a
-// file that appeared meanwhile, and a half-copied file never carries the real name. Returns false
-// when the file appeared meanwhile.
+// file that appeared meanwhile, and a half-copied file never carries the real name. Where the file
+// system has no hard links, the copy is written into an exclusively created file instead. Returns
+// false when the file appeared meanwhile.
 bool CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
   fs::path partial = to;
   partial += ".part";
   std::error_code error;
   fs::remove(partial, error);
   fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
+  std::error_code ignored;
   if (error) {
-    std::error_code ignored;
     fs::remove(partial, ignored);
     throw EUserFolderError("cannot copy " + Quoted(from) + " to " + Quoted(to) + ": " + error.message());
   }
   fs::create_hard_link(partial, to, error);
-  std::error_code ignored;
+  if (LinksUnsupported(error)) {
+    bool created = false;
+    try {
+      created = CreateExclusively(partial, to);
+    } catch (...) {
+      fs::remove(partial, ignored);
+      throw;
+    }
+    fs::remove(partial, ignored);
+    return created;
+  }
   fs::remove(partial, ignored);
   if (error == std::errc::file_exists) return false;
   if (error) throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());

@@ -1,20 +1,61 @@
 // Time-stamped file names: the local time, then the first number not taken.
 #include "replay/FileNames.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
-std::string TimeStampedName(const std::string& folder, const std::string& extension) {
+namespace {
+
+// Names tried after the plain one before giving up: far more than a second's worth of files.
+constexpr int MostNumbers = 1000;
+
+std::string Stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
+std::string Numbered(const std::string& stamp, int number, const std::string& extension) {
+  return number < 2 ? stamp + extension : stamp + "-" + std::to_string(number) + extension;
+}
+
+}  // namespace
+
+std::string TimeStampedName(const std::string& folder, const std::string& extension) {
+  const std::string stamp = Stamp();
   std::error_code ignored;
   std::string name = stamp + extension;
   for (int number = 2; std::filesystem::exists(std::filesystem::path(folder) / name, ignored); ++number)
-    name = stamp + ("-" + std::to_string(number)) + extension;
+    name = Numbered(stamp, number, extension);
   return name;
+}
+
+std::string CreateTimeStampedFile(const std::string& folder, const std::string& extension, std::error_code& error) {
+  const std::string stamp = Stamp();
+  for (int number = 1; number <= MostNumbers; ++number) {
+    const std::string name = Numbered(stamp, number, extension);
+    // Exclusive: another game naming its file in the same second, or anything already at the
+    // name (a link included), makes this one take the next number.
+    const int file = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file >= 0) {
+      ::close(file);
+      error.clear();
+      return name;
+    }
+    if (errno != EEXIST) {
+      error.assign(errno, std::generic_category());
+      return {};
+    }
+  }
+  error = std::make_error_code(std::errc::file_exists);
+  return {};
 }
 
 bool IsPlainFileName(const std::string& name, const std::string& extension) {

@@ -2,8 +2,10 @@
 #include "replay/Recorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "controls/ControlsFile.h"
@@ -18,6 +20,7 @@ constexpr uint32_t FlushEveryMs = 1000;
 const std::string Folder = "replays";
 // Replays kept in the folder; older ones go when a new round starts.
 constexpr std::size_t KeepNewest = 50;
+constexpr int32_t MessageLifeFrames = 300;
 }  // namespace
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
@@ -42,14 +45,19 @@ void TRecorder::Observe(const TInputEvent& event) {
 void TRecorder::Begin() {
   std::error_code error;
   std::filesystem::create_directories(Folder, error);
-  const std::string path = Folder + "/" + TimeStampedName(Folder, ".vantor");
-  if (!error) File.open(path, std::ios::binary | std::ios::trunc);
-  if (error || !File) {
-    std::fprintf(stderr, "vantor: the round is not recorded: cannot write %s\n", path.c_str());
-    File.close();
+  std::string fileName;
+  if (!error) fileName = CreateTimeStampedFile(Folder, ".vantor", error);
+  if (error) {
+    Report("cannot write in " + Folder + ": " + error.message());
     return;
   }
-  Path = path;
+  Path = Folder + "/" + fileName;
+  errno = 0;
+  File.open(Path, std::ios::binary | std::ios::trunc);
+  if (!File) {
+    Abandon(errno != 0 ? std::generic_category().message(errno) : "cannot open");
+    return;
+  }
   Recording = true;
   Held.reset();
   Foreground = true;
@@ -69,8 +77,8 @@ void TRecorder::Begin() {
   for (std::size_t control = 0; control < ControlCount; ++control)
     if (devices.Controls[control] != DefaultBindings[control]) File << "controls " << controls[control] << "\n";
   File << "start\n";
-  File.flush();
-  RemoveOldReplays();
+  // Old replays make room only for a new one that is on the disk: a full disk keeps them all.
+  if (Flush()) RemoveOldReplays();
 }
 
 void TRecorder::Write(const TInputEvent& event) {
@@ -121,9 +129,30 @@ void TRecorder::Write(const TInputEvent& event) {
   // A crash loses at most the last second.
   if (Pacing.Milliseconds() - LastFlushMs >= FlushEveryMs) {
     WritePendingFrames();
-    File.flush();
-    LastFlushMs = Pacing.Milliseconds();
+    if (Flush()) LastFlushMs = Pacing.Milliseconds();
   }
+}
+
+bool TRecorder::Flush() {
+  errno = 0;
+  File.flush();
+  if (File) return true;
+  const int failure = errno;
+  Abandon(failure != 0 ? std::generic_category().message(failure) : "cannot write");
+  return false;
+}
+
+void TRecorder::Abandon(const std::string& why) {
+  File.close();
+  Recording = false;
+  std::error_code ignored;
+  std::filesystem::remove(Path, ignored);
+  Report(Path + ": " + why);
+}
+
+void TRecorder::Report(const std::string& why) const {
+  std::fprintf(stderr, "vantor: the round is not recorded: %s\n", why.c_str());
+  Form.PostLocalLine("Replay not saved: " + why, MessageLifeFrames);
 }
 
 void TRecorder::WritePendingFrames() {
@@ -134,8 +163,9 @@ void TRecorder::WritePendingFrames() {
 void TRecorder::Finish() {
   if (!Recording) return;
   WritePendingFrames();
+  if (!Flush()) return;
   File.close();
-  if (!File) std::fprintf(stderr, "vantor: the replay %s could not be written whole\n", Path.c_str());
+  if (!File) Abandon("cannot write");
   Recording = false;
 }
 

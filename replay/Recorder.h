@@ -1,5 +1,6 @@
 // Records every round played in the window as a replay file in the "replays" folder: the fields
-// the round starts from, then each delivered event as a line of the script driver's language.
+// the round starts from, then each delivered event as a line of the script driver's language. A
+// recording that cannot be written is removed and said so in the message log.
 #pragma once
 #include <bitset>
 #include <cstdint>
@@ -49,5 +50,10 @@ class TRecorder {
   void Finish();
   void Write(const TInputEvent& event);
   void WritePendingFrames();
+  // Sends what is written to the disk; a recording that cannot be written is removed, and
+  // the player told. False then.
+  bool Flush();
+  void Abandon(const std::string& why);
+  void Report(const std::string& why) const;
   void RemoveOldReplays() const;
 };

@@ -120,7 +120,12 @@ TPadEvent ParsePadEvent(const std::string& text) {
 std::string PadEventText(const TPadEvent& event) {
   std::string text = std::string(PadKinds[event.Kind]) + " " + std::to_string(event.Device) + " " +
                      std::to_string(event.Control) + " " + std::to_string(event.Value);
-  return event.Name.empty() ? text : text + " " + event.Name;
+  // A name is the device's to choose: a line break in it would end the line. The message log
+  // shows control characters as '?' anyway, so the replay shows the same name.
+  std::string name = event.Name;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return name.empty() ? text : text + " " + name;
 }
 
 void AddPadSeat(TGamepads::TSeatStates& seats, const std::string& text) {

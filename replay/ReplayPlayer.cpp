@@ -11,6 +11,9 @@
 
 namespace {
 constexpr int FastForwardFrames = 4;  // recorded frames per live frame while Tab is held
+// Recorded events other than frames delivered in one live frame at most: a recording holds a few
+// at a time; a file of nothing else plays over many frames rather than freezing the window.
+constexpr int EventsPerLiveFrame = 2000;
 }  // namespace
 
 TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
@@ -29,31 +32,28 @@ void TReplayPlayer::Begin() {
     }
   }
   Devices.StartRecordedRound(Form, Replay.Devices);
-  DeliverUpToFrame();
+  Step = Steps.Next();
 }
 
 void TReplayPlayer::Live(const TInputEvent& event) {
   if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape) Form.Close();
   if (event.Kind == TInputEvent::KeyDown && event.Key == KeyPause) Paused = !Paused;
   if (event.Kind != TInputEvent::Frame || Paused) return;
-  const int frames = event.Held.test(vk::Tab) ? FastForwardFrames : 1;
-  for (int i = 0; i < frames; ++i) PlayFrame();
+  Play(event.Held.test(vk::Tab) ? FastForwardFrames : 1, EventsPerLiveFrame);
 }
 
-void TReplayPlayer::PlayFrame() {
-  if (NextStep >= Replay.Steps.size()) return;
-  const TReplayStep& step = Replay.Steps[NextStep];
-  Deliver(step);
-  if (++FramesPlayedOfStep >= step.Frames) {
-    FramesPlayedOfStep = 0;
-    ++NextStep;
+void TReplayPlayer::Play(int frames, int budget) {
+  while (Step && (Step->Event.Kind == TInputEvent::Frame ? frames > 0 : budget > 0)) {
+    Deliver(*Step);
+    if (Step->Event.Kind == TInputEvent::Frame) {
+      --frames;
+      if (++FramesPlayedOfStep < Step->Frames) continue;
+      FramesPlayedOfStep = 0;
+    } else {
+      --budget;
+    }
+    Step = Steps.Next();
   }
-  DeliverUpToFrame();
-}
-
-void TReplayPlayer::DeliverUpToFrame() {
-  for (; NextStep < Replay.Steps.size() && Replay.Steps[NextStep].Event.Kind != TInputEvent::Frame; ++NextStep)
-    Deliver(Replay.Steps[NextStep]);
 }
 
 void TReplayPlayer::Deliver(const TReplayStep& step) {

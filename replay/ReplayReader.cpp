@@ -24,12 +24,14 @@ struct TReading {
   bool Started = false;
   TInputEvent NextFrame;
   std::optional<std::string> ScreenshotName;
+  // The step the line just read made, if any: a line makes at most one.
+  std::optional<TReplayStep> Step;
 
   void Add(TInputEvent event, int32_t frames = 1) {
     if (!Started) throw TReplayError("input before 'start'");
     TReplayStep step{std::move(event), frames, std::nullopt};
     if (step.Event.Kind == TInputEvent::KeyDown) std::swap(step.ScreenshotName, ScreenshotName);
-    Replay.Steps.push_back(std::move(step));
+    Step = std::move(step);
   }
   // `word` sets up the round's start and may not come after it.
   void BeforeStart(const char* word) const {
@@ -112,29 +114,63 @@ const std::map<std::string, TLineReader>& LineReaders() {
 
 }  // namespace
 
-TReplay ReadReplay(const std::string& bytes, const std::string& name) {
-  TReading reading;
-  std::size_t lineStart = 0;
-  int number = 1;
-  try {
-    for (; lineStart < bytes.size(); ++number) {
-      const std::size_t lineEnd = bytes.find('\n', lineStart);
-      if (lineEnd == std::string::npos) throw TReplayError("the file ends inside this line (truncated)");
-      std::string line = bytes.substr(lineStart, lineEnd - lineStart);
-      lineStart = lineEnd + 1;
-      const std::optional<TScriptLine> parts = SplitScriptLine(std::move(line));
-      if (!parts) continue;
-      const auto reader = LineReaders().find(parts->Word);
-      if (reader == LineReaders().end()) throw TReplayError("not a replay command: '" + parts->Word + "'");
-      reading.Line = number;
-      reader->second(reading, parts->Argument);
+// Reads a replay's lines in order, each checked, stopping after each that makes a step.
+struct TReplaySteps::TState {
+  const std::string& Bytes;
+  const std::string& Name;
+  TReading Reading;
+  std::size_t LineStart = 0;
+  int Number = 0;
+
+  TState(const std::string& bytes, const std::string& name) : Bytes(bytes), Name(name) {}
+
+  std::optional<TReplayStep> Next() {
+    try {
+      while (LineStart < Bytes.size()) {
+        ++Number;
+        const std::size_t lineEnd = Bytes.find('\n', LineStart);
+        if (lineEnd == std::string::npos) throw TReplayError("the file ends inside this line (truncated)");
+        const std::optional<TScriptLine> parts = SplitScriptLine(Bytes.substr(LineStart, lineEnd - LineStart));
+        LineStart = lineEnd + 1;
+        if (!parts) continue;
+        const auto reader = LineReaders().find(parts->Word);
+        if (reader == LineReaders().end()) throw TReplayError("not a replay command: '" + parts->Word + "'");
+        Reading.Line = Number;
+        reader->second(Reading, parts->Argument);
+        if (Reading.Step) {
+          std::optional<TReplayStep> step = std::move(Reading.Step);
+          Reading.Step.reset();
+          return step;
+        }
+      }
+      if (!Reading.Started) {
+        ++Number;
+        throw TReplayError("the file ends before 'start' (truncated)");
+      }
+    } catch (const TReplayError& error) {
+      throw TReplayError(Name + ", line " + std::to_string(Number) + ": " + error.what());
     }
-    if (!reading.Started) throw TReplayError("the file ends before 'start' (truncated)");
-  } catch (const TReplayError& error) {
-    throw TReplayError(name + ", line " + std::to_string(number) + ": " + error.what());
+    return std::nullopt;
   }
-  reading.Replay.Name = name;
-  return std::move(reading.Replay);
+};
+
+TReplaySteps::TReplaySteps(const TReplay& replay) : State(std::make_unique<TState>(replay.Bytes, replay.Name)) {}
+
+TReplaySteps::~TReplaySteps() = default;
+
+std::optional<TReplayStep> TReplaySteps::Next() { return State->Next(); }
+
+TReplay ReadReplay(const std::string& bytes, const std::string& name) {
+  // Every line is checked now, so a refused replay never starts; the steps are let go at once.
+  TReplay replay;
+  replay.Bytes = bytes;
+  replay.Name = name;
+  TReplaySteps::TState reading(replay.Bytes, replay.Name);
+  while (reading.Next()) {
+  }
+  replay.RoundFields = std::move(reading.Reading.Replay.RoundFields);
+  replay.Devices = std::move(reading.Reading.Replay.Devices);
+  return replay;
 }
 
 TReplay ReadReplayFile(const std::string& path) {

@@ -1,7 +1,9 @@
 // Reading a replay file for the window's playback: the round's starting fields and its input as
-// hub events, checked line by line.
+// hub events, checked line by line. The events are read again one at a time as they are played,
+// so a replay costs little more memory than its file's bytes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,7 +31,24 @@ struct TReplay {
   std::string Name;                        // the file, for messages
   std::vector<TRoundFieldLine> RoundFields;  // in order
   TDeviceStart Devices;                    // put back before `start`
-  std::vector<TReplayStep> Steps;          // after `start`
+  std::string Bytes;                       // the whole file, checked; TReplaySteps reads its events
+};
+
+// The recorded steps of a replay in order, read from its bytes as they are asked for. The
+// replay must outlive it.
+class TReplaySteps {
+ public:
+  explicit TReplaySteps(const TReplay& replay);
+  ~TReplaySteps();
+  TReplaySteps(const TReplaySteps&) = delete;
+  TReplaySteps& operator=(const TReplaySteps&) = delete;
+  // The next step; nothing after the last.
+  std::optional<TReplayStep> Next();
+
+ private:
+  struct TState;
+  friend TReplay ReadReplay(const std::string& bytes, const std::string& name);
+  std::unique_ptr<TState> State;
 };
 
 // Raises TReplayError "FILE, line N: WHAT" for a malformed, truncated or unreadable file; the

@@ -1,4 +1,4 @@
-// The sound board: events to sounds, panning, the one-start-per-frame rule, F5/F6/F7, options.txt.
+// The sound board: events to sounds, panning, the starts of a frame, F5/F6/F7, options.txt.
 #include "sound/SoundBoard.h"
 
 #include <algorithm>
@@ -67,8 +67,12 @@ std::vector<TSoundStart> TSoundBoard::TakeStarts() {
 
 void TSoundBoard::GameEvent(const TGameEventInfo& info) {
   const auto sound = static_cast<std::size_t>(info.Event);
-  if (!Audible() || sound >= SoundCount || InBatch[sound]) return;
-  InBatch[sound] = true;
+  if (!Audible() || sound >= SoundCount) return;
+  const bool ownShip = Sounds[sound].PerShip && info.Player >= 1 && info.Player < static_cast<int32_t>(Owners);
+  const std::size_t slot = sound * Owners + (ownShip ? static_cast<std::size_t>(info.Player) : 0);
+  if (InBatch[slot]) return;
+  InBatch[slot] = true;
+  BatchSlot[BatchSize] = slot;
   Batch[BatchSize++] = {sound, PanOf(info)};
 }
 
@@ -76,7 +80,7 @@ void TSoundBoard::EndFrame() {
   for (std::size_t i = 0; i < BatchSize; ++i) {
     if (Output) Output->Start(Batch[i].Sound, Batch[i].Pan);
     if (Record) Recorded.push_back(Batch[i]);
-    InBatch[Batch[i].Sound] = false;
+    InBatch[BatchSlot[i]] = false;
   }
   BatchSize = 0;
 }

@@ -45,8 +45,8 @@ class TSoundBoard : public TGameEventListener {
   std::vector<TSoundStart> TakeStarts();
   const TSoundOptions& Options() const { return Choice; }
 
-  // Starts the sounds of the frame that has just run: each sound once, at the pan of its first
-  // event in the frame. The frame tap calls it.
+  // Starts the sounds of the frame that has just run: each sound once (a per-ship sound once for
+  // each ship), at the pan of its first event in the frame. The frame tap calls it.
   void EndFrame();
 
   void GameEvent(const TGameEventInfo& info) override;
@@ -54,10 +54,14 @@ class TSoundBoard : public TGameEventListener {
  private:
   TSoundOptions Choice;
   TSoundOutput* Output = nullptr;
-  // The frame's batch: each sound at most once, in the order of its first event.
-  std::array<TSoundStart, SoundCount> Batch{};
+  // Who a sound can be started for in one frame: nobody in particular (or an enemy), player one,
+  // player two.
+  static constexpr std::size_t Owners = 3;
+  // The frame's batch: each sound at most once per owner, in the order of its first event.
+  std::array<TSoundStart, SoundCount * Owners> Batch{};
+  std::array<std::size_t, SoundCount * Owners> BatchSlot{};  // sound * Owners + owner, by place in Batch
   std::size_t BatchSize = 0;
-  std::array<bool, SoundCount> InBatch{};
+  std::array<bool, SoundCount * Owners> InBatch{};
   std::vector<TSoundStart> Recorded;
 
   bool Audible() const { return Choice.On && Choice.VolumePercent > 0; }

@@ -10,12 +10,15 @@ struct TSoundInfo {
   TGameEvent Event;
   const char* Name;  // also the stem of its file in assets/sounds
   int32_t Voices;    // a further start takes over the oldest of them
+  // Started once a frame for each player ship (and once for the rest) rather than once in all:
+  // both ships usually fire in the same frame, and each player hears their own.
+  bool PerShip = false;
 };
 
 // One entry per game event, in the order of TGameEvent; an event's sound is Sounds[event].
 inline constexpr TSoundInfo Sounds[] = {
-    {TGameEvent::PlayerShot, "player-shot", 3}, {TGameEvent::EnemyShot, "enemy-shot", 3},
-    {TGameEvent::Hit, "hit", 2},                {TGameEvent::Explosion, "explosion", 3},
+    {TGameEvent::PlayerShot, "player-shot", 3, true}, {TGameEvent::EnemyShot, "enemy-shot", 3},
+    {TGameEvent::Hit, "hit", 2, true},                {TGameEvent::Explosion, "explosion", 3},
     {TGameEvent::ShipLost, "ship-lost", 2},     {TGameEvent::Warning, "warning", 1},
     {TGameEvent::Won, "won", 1},                {TGameEvent::Lost, "lost", 1},
     {TGameEvent::MenuMove, "menu-move", 1},     {TGameEvent::MenuConfirm, "menu-confirm", 1},

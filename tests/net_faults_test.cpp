@@ -31,7 +31,7 @@ struct TLocalPlayer {
   // `gameLogic`: this player's own "gamelogic.txt", when not the defaults.
   explicit TLocalPlayer(TNetOptions options, const std::string& gameLogic = "")
       : Game((gameLogic.empty() ? void() : Fixture.Folder.Write("gamelogic.txt", gameLogic), Fixture.Start())) {
-    Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, options);
+    Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, Game.Pads, options);
     Game.Net = Session.get();
   }
   ~TLocalPlayer() { Game.Net = nullptr; }
@@ -518,6 +518,52 @@ TEST(NetFaults, InANetworkGameOnlyThisMachinesOwnShipRumblesItsPads) {
     EXPECT_EQ(game.Print("Pad1.Rumbles"), c.Rumbles) << c.NetworkPlayer << " " << c.HitShip;
   }
   fixture.Form().NetworkPlayer = 0;
+
+TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionEnds) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  THeadless& game = host.Game;
+  TGameForm& form = host.Fixture.Form();
+  auto pad = [&](const std::string& command) { RunPadCommand(game, command); };
+  pad("1 connect");
+  pad("2 connect");
+  pad("2 button a down");
+  ASSERT_TRUE(form.P2Fire);
+  TRemoteGuest guest(port, "frames 150\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+
+  // Seated before the session, player one's pad confirms the menu and turns this machine's ship.
+  pad("1 button b down");
+  game.Frames(2);
+  pad("1 button b up");
+  pad("1 button dpright down");
+  game.Frames(10);
+  ASSERT_EQ(form.ScreenState, ssPlaying);
+  EXPECT_EQ(game.SpriteLines()[0].find("Heading=0 "), std::string::npos) << game.SpriteLines()[0];
+
+  // Meanwhile player two's pad lets go and leaves, and another is plugged in.
+  pad("1 button dpright up");
+  pad("2 button a up");
+  pad("2 disconnect");
+  pad("3 connect");
+  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) game.Frames(1);
+  ASSERT_FALSE(host.Session->Live());
+  EXPECT_EQ(form.MessageText[0], "Bob left the game");
+
+  // Afterwards the pads are seated as they are: player one's steers the menu, the new one plays
+  // player two, and the fire the old one held before does not come back with a key's release.
+  EXPECT_EQ(game.Print("Pad1.Connected") + game.Print("Pad2.Connected"), "11");
+  game.Key(PlayerTwoKey(TShipControl::Fire));
+  EXPECT_FALSE(form.P2Fire);
+  ASSERT_EQ(form.ScreenState, ssMainMenu);
+  const auto cursor = form.MenuCursor;
+  pad("1 button dpdown down");
+  game.Frames(1);
+  pad("1 button dpdown up");
+  EXPECT_NE(form.MenuCursor, cursor);
+  pad("3 button a down");
+  EXPECT_TRUE(form.P2Fire);
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // checked; screenshots are named, written whole, and written again by a replay.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -145,6 +149,14 @@ Played RunFrameByFrame(const std::string& script, std::string& errors) {
   }
   played.Picture = ReadFile("final.bmp");
   return played;
+}
+
+// Every recorded step of a replay, in order.
+std::vector<TReplayStep> StepsOf(const TReplay& replay) {
+  std::vector<TReplayStep> steps;
+  TReplaySteps reading(replay);
+  while (std::optional<TReplayStep> step = reading.Next()) steps.push_back(std::move(*step));
+  return steps;
 }
 
 void ExpectSameRound(const Played& replayed, const Played& live) {
@@ -355,14 +367,21 @@ TEST_F(Replay, EveryKeyPadEventAndHeldSetSurvivesItsLine) {
     EXPECT_EQ(PadEventText(again), PadEventText(pad));
     EXPECT_EQ(again.Name, pad.Name);
   }
+  // A device's name cannot split its line, and the message log shows it as before.
+  const TPadEvent hostile{TPadEvent::Connected, 4, 0, 0, "Pad\nkeydown Escape\r\x7f"};
+  const std::string line = PadEventText(hostile);
+  EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+  EXPECT_EQ(PadDisplayName(ParsePadEvent(line).Name), PadDisplayName(hostile.Name));
 }
 
 TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
-  const TReplay good = ReadReplay("set ShipSize 2\nstart\nfps 60\nkeydown Left\nframes 3\n", "r");
-  ASSERT_EQ(good.Steps.size(), 2u);
-  EXPECT_EQ(good.Steps[1].Frames, 3);
-  EXPECT_TRUE(good.Steps[1].Event.Held.test(vk::Left));
-  EXPECT_EQ(good.Steps[1].Event.MeasuredFps, 60);
+  const std::vector<TReplayStep> good =
+      StepsOf(ReadReplay("set ShipSize 2\nclock 7\nstart\nfps 60\nkeydown Left\nframes 3\n", "r"));
+  ASSERT_EQ(good.size(), 2u);
+  EXPECT_EQ(good[1].Frames, 3);
+  EXPECT_TRUE(good[1].Event.Held.test(vk::Left));
+  EXPECT_EQ(good[1].Event.MeasuredFps, 60);
+  EXPECT_EQ(good[1].Event.TimeOfDayMs, 7u);
   const TReplay seated = ReadReplay("padseat 2 -9 b,dpdown,lefty=-1,righttrigger=32767\nsound off 30\nstart\n", "r");
   EXPECT_EQ(seated.Devices.Sound, (TSoundOptions{false, 30}));
   EXPECT_FALSE(seated.Devices.PadSeats[0]);
@@ -439,6 +458,30 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   }
 }
 
+TEST_F(Replay, ALongFileCostsLittleMoreThanItsBytesAndTheWindowKeepsAnswering) {
+  // A file at the size limit of nothing but one-event lines.
+  std::string bytes = "start\n";
+  while (bytes.size() < (4u << 20) - 16) bytes += "focus 1\n";
+  bytes += "frames 1\n";
+  const std::size_t before = mallinfo2().uordblks;
+  TReplay replay = ReadReplay(bytes, "long");
+  EXPECT_LT(mallinfo2().uordblks - before, 2 * bytes.size());
+
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  std::size_t delivered = 0;
+  game.Input.Taps.push_back([&](const TInputEvent& event) { delivered += event.Kind == TInputEvent::Focus; });
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, std::move(replay));
+  player.Begin();
+  EXPECT_EQ(delivered, 0u) << "nothing runs before the window shows";
+  game.Frames(2);
+  EXPECT_GT(delivered, 0u);
+  EXPECT_LT(delivered, 100000u) << "a live frame delivers a piece of the file";
+  game.Key(vk::Escape);
+  EXPECT_TRUE(game.Form->IsClosed());
+}
+
 TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   GameFixture fixture;
   const fs::path folder = fixture.Folder.Path / "replays";
@@ -465,6 +508,78 @@ TEST_F(Replay, OnlyTheFiftyNewestReplaysAreKept) {
   EXPECT_EQ(names[50], fs::path(recording.Recorder.Path).filename().string());
 }
 
+// The stamp a replay named at this moment or in the next seconds takes.
+std::vector<std::string> StampsFromNow(int seconds) {
+  std::vector<std::string> stamps;
+  for (int ahead = 0; ahead < seconds; ++ahead) {
+    const std::time_t when = std::time(nullptr) + ahead;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
+
+TEST_F(Replay, ARecordingThatCannotBeWrittenSaysSoAndTheGameGoesOn) {
+  // A file where the folder should be.
+  GameFixture fixture;
+  fixture.Folder.Write("replays", "in the way");
+  THeadless& game = fixture.Start();
+  Recording recording(game);
+  StartRound(game);
+  EXPECT_EQ(fixture.Form().MessageText[0].rfind("Replay not saved: cannot write in replays: ", 0), 0u)
+      << fixture.Form().MessageText[0];
+  EXPECT_EQ(fixture.Folder.Read("replays"), "in the way");
+  game.Frames(3);
+  EXPECT_EQ(fixture.Form().ScreenState, ssPlaying);
+}
+
+TEST_F(Replay, ANameAlreadyTakenIsNeverWrittenThrough) {
+  // Dangling links at every name the round may take: a file opened through one would land at its
+  // target, outside the folder.
+  GameFixture fixture;
+  const fs::path folder = fixture.Folder.Path / "replays";
+  fs::create_directories(folder);
+  for (const std::string& stamp : StampsFromNow(5))
+    fs::create_symlink(fixture.Folder.Path / ("elsewhere-" + stamp), folder / (stamp + ".vantor"));
+  THeadless& game = fixture.Start();
+  Recording recording(game);
+  StartRound(game);
+  ASSERT_FALSE(recording.Recorder.Path.empty());
+  EXPECT_EQ(recording.Recorder.Path.substr(recording.Recorder.Path.size() - 9), "-2.vantor") << recording.Recorder.Path;
+  for (const auto& entry : fs::directory_iterator(fixture.Folder.Path))
+    EXPECT_EQ(entry.path().filename().string().rfind("elsewhere-", 0), std::string::npos) << entry.path();
+}
+
+// Run with the full-disk library preloaded (see tests/CMakeLists.txt); elsewhere it skips.
+TEST(ReplayOnAFullDisk, TheRecordingGoesAndEveryOldReplayStays) {
+  GameFixture fixture;
+  const fs::path folder = fixture.Folder.Path / "replays";
+  fs::create_directories(folder);
+  {
+    std::ofstream probe(folder / "probe");
+    probe << "x";
+    probe.flush();
+    if (probe) GTEST_SKIP() << "the disk takes replays here";
+  }
+  fs::remove(folder / "probe");
+  for (int i = 0; i < 55; ++i) std::ofstream(folder / ("old-" + std::to_string(100 + i) + ".vantor"));
+  THeadless& game = fixture.Start();
+  {
+    Recording recording(game);
+    StartRound(game);
+    EXPECT_EQ(fixture.Form().MessageText[0].rfind("Replay not saved: replays/vantor-", 0), 0u)
+        << fixture.Form().MessageText[0];
+    EXPECT_NE(fixture.Form().MessageText[0].find(std::strerror(ENOSPC)), std::string::npos);
+    game.Frames(70);
+    game.Key(vk::Escape);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 55) << "nothing new, nothing lost";
+  EXPECT_EQ(fixture.Form().ScreenState, ssMainMenu);
+}
+
 TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
@@ -476,7 +591,7 @@ TEST_F(Replay, TheFileIsWrittenAsTheRoundGoes) {
   game.Frames(70);  // 16 ms each: past a second
   const TReplay soFar = ReadReplay(ReadFile(recording.Recorder.Path), recording.Recorder.Path);
   int framesOnDisk = 0;
-  for (const TReplayStep& step : soFar.Steps) framesOnDisk += step.Frames;
+  for (const TReplayStep& step : StepsOf(soFar)) framesOnDisk += step.Frames;
   EXPECT_GE(framesOnDisk, 60);
 }
 

@@ -2,6 +2,7 @@
 // sound, one start per sound in a frame, panned by where it happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -103,6 +104,43 @@ TEST(Sounds, OneStartPerSoundAFrameAtItsFirstEventsPlace) {
   round.ShotAt(310, 310, true);
   EXPECT_EQ(round.Frame(), (Lines{"SOUND hit -92", "SOUND explosion 0"}));
   EXPECT_EQ(round.Frame(), Lines{});
+}
+
+TEST(Sounds, EachShipsShotsAndHitsAreHeardInTheSameFrame) {
+  struct Case {
+    const char* What;
+    std::function<void(SoundRound&)> Arrange;
+    Lines Expected;
+  };
+  const Case cases[] = {
+      {"both ships fire",
+       [](SoundRound& r) {
+         r.ParkPlayerOne(0, 200).FrameCount = 100;
+         r.PlaceAt(r.PlayerTwo(), 590, 200).FrameCount = 100;
+         r.Headless().KeyDown(vk::Space);
+         r.Headless().KeyDown(PlayerTwoKey(TShipControl::Fire));
+       },
+       {"SOUND player-shot -92", "SOUND player-shot 92"}},
+      {"both ships hit, and an enemy",
+       [](SoundRound& r) {
+         r.ParkPlayerOne(0, 300).HitPoints = 5;
+         r.PlaceAt(r.PlayerTwo(), 590, 300).HitPoints = 5;
+         r.EnemyAt(295, 300, 5);
+         r.ShotAt(10, 310, false);
+         r.ShotAt(600, 310, false);
+         r.ShotAt(310, 310, true);
+       },
+       {"SOUND hit -92", "SOUND hit 92", "SOUND hit 0"}},
+  };
+  for (const Case& c : cases) {
+    SoundRound round;
+    c.Arrange(round);
+    Lines heard = round.Frame();
+    std::sort(heard.begin(), heard.end());
+    Lines expected = c.Expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected) << c.What;
+  }
 }
 
 TEST(Sounds, PannedFromTheArenasLeftEdgeToItsRight) {

@@ -2,6 +2,9 @@
 // without ever overwriting what the player has.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "Fixture.h"
@@ -108,3 +111,22 @@ TEST(UserFolder, PrepareSeedsFromTheCopyBesideTheBuild) {
 }
 
 }  // namespace
+
+// Run with the no-hard-links library preloaded (see tests/CMakeLists.txt); elsewhere it skips.
+TEST(UserFolderWithoutHardLinks, SeedsByExclusiveCreateAndStillKeepsWhatThePlayerHas) {
+  TempGameFolder scratch;
+  scratch.Write("probe", "");
+  if (::link((scratch.Path / "probe").c_str(), (scratch.Path / "probe-link").c_str()) == 0 || errno != EPERM)
+    GTEST_SKIP() << "hard links work here";
+  const fs::path delivered = WriteDelivered(scratch, "share");
+  const fs::path folder = scratch.Path / "player";
+  scratch.Write("share/tiefig.txt", "");
+  fs::create_directories(folder);
+  scratch.Write("player/x_wing.txt", "the player's own");
+
+  EXPECT_EQ(SeedUserFolder(folder, delivered), (std::vector<std::string>{"gamelogic.txt", "tiefig.txt", "tiedef.txt"}));
+  EXPECT_EQ(scratch.Read("player/gamelogic.txt"), DefaultSettingsFiles[0].second);
+  EXPECT_EQ(scratch.Read("player/x_wing.txt"), "the player's own");
+  EXPECT_EQ(scratch.Read("player/tiefig.txt"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);  // no .part left
+}

@@ -40,7 +40,7 @@ void Measure(int roundTripMs, int delay) {
   options.Port = nettest::FreeUdpPort();
   options.Name = "host";
   options.Delay = delay;
-  TNetSession session(*game.Form, game.Input, game.Keys, options);
+  TNetSession session(*game.Form, game.Input, game.Keys, game.Pads, options);
   game.Net = &session;
   nettest::TUdpRelay relay(options.Port, {0, 0, roundTripMs / 2, roundTripMs / 2});
   nettest::TPlayerFolder guestFolder("perf-guest");
