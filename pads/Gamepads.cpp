@@ -121,7 +121,7 @@ void TGamepads::TakeBack(const std::map<int32_t, TPadControls>& pads) {
       }
   }
   // Keys let go while the session had them; each control is asserted afresh from what is held.
-  PlayerTwoKeysDown.reset();
+  KeysDown.reset();
   for (std::size_t seat = 0; seat < Seats.size(); ++seat) {
     const auto held = pads.find(Seats[seat].Device);
     Seats[seat].Controls = Seats[seat].Taken ? held->second : TPadControls{};

@@ -8,7 +8,7 @@
 #include "shell/GameForm.h"
 
 namespace {
-constexpr int32_t MessageLifeFrames = 300;
+constexpr int32_t ScreenshotLineFrames = 300;
 }  // namespace
 
 TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
@@ -26,6 +26,6 @@ void TScreenshots::Take() {
   const TDirectDrawSurface* picture = Form.DXDraw->Surface();
   if (failure.empty() && !picture) failure = "no picture";
   if (failure.empty() && WriteFiles) failure = SavePicturePng(*picture, Folder + "/" + LastName);
-  if (failure.empty()) Form.PostLocalLine("Screenshot saved: " + LastName, MessageLifeFrames);
-  else Form.PostLocalLine("Screenshot failed: " + failure, MessageLifeFrames);
+  if (failure.empty()) Form.PostLocalLine("Screenshot saved: " + LastName, ScreenshotLineFrames);
+  else Form.PostLocalLine("Screenshot failed: " + failure, ScreenshotLineFrames);
 }

@@ -518,6 +518,7 @@ TEST(NetFaults, InANetworkGameOnlyThisMachinesOwnShipRumblesItsPads) {
     EXPECT_EQ(game.Print("Pad1.Rumbles"), c.Rumbles) << c.NetworkPlayer << " " << c.HitShip;
   }
   fixture.Form().NetworkPlayer = 0;
+}
 
 TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionEnds) {
   const uint16_t port = nettest::FreeUdpPort();
@@ -553,7 +554,7 @@ TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionE
   // Afterwards the pads are seated as they are: player one's steers the menu, the new one plays
   // player two, and the fire the old one held before does not come back with a key's release.
   EXPECT_EQ(game.Print("Pad1.Connected") + game.Print("Pad2.Connected"), "11");
-  game.Key(PlayerTwoKey(TShipControl::Fire));
+  game.Key('Q');
   EXPECT_FALSE(form.P2Fire);
   ASSERT_EQ(form.ScreenState, ssMainMenu);
   const auto cursor = form.MenuCursor;

@@ -118,7 +118,7 @@ TEST(Sounds, EachShipsShotsAndHitsAreHeardInTheSameFrame) {
          r.ParkPlayerOne(0, 200).FrameCount = 100;
          r.PlaceAt(r.PlayerTwo(), 590, 200).FrameCount = 100;
          r.Headless().KeyDown(vk::Space);
-         r.Headless().KeyDown(PlayerTwoKey(TShipControl::Fire));
+         r.Headless().KeyDown('Q');
        },
        {"SOUND player-shot -92", "SOUND player-shot 92"}},
       {"both ships hit, and an enemy",
