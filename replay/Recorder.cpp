@@ -63,6 +63,13 @@ void TRecorder::Begin() {
     if (devices.PadSeats[seat])
       File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *devices.PadSeats[seat]) << "\n";
   File << "sound " << SoundChoiceText(*devices.Sound) << "\n";
+  // Rounds flown by people alone read as they always did.
+  if (std::any_of(devices.Pilots.begin(), devices.Pilots.end(),
+                  [](const TPilotChoice& pilot) { return pilot.Level != TPilotLevel::Person; }))
+    for (int player = 1; player <= PilotPlayerCount; ++player) {
+      const TPilotChoice& pilot = devices.Pilots[static_cast<std::size_t>(player - 1)];
+      File << "pilotseat " << PilotSeatText(player, pilot.Level, pilot.Seed.value_or(0)) << "\n";
+    }
   File << "start\n";
   File.flush();
   RemoveOldReplays();

@@ -10,6 +10,7 @@
 #include "pads/Gamepads.h"
 #include "platform/InputSink.h"
 #include "replay/RoundState.h"
+#include "pilots/PilotChoice.h"
 #include "sound/SoundOptions.h"
 
 // "Alt+Return", "Shift+A", "Ctrl+Alt+F4", "123" -> (code, modifiers).
@@ -29,6 +30,9 @@ std::string PadSeatText(int player, const TGamepads::TSeatState& seat);
 // "on|off VOLUME": the sound choice a round began with (its F5-F7 messages follow from it).
 TSoundOptions ParseSoundChoice(const std::string& text);
 std::string SoundChoiceText(const TSoundOptions& choice);
+
+// "PLAYER LEVEL SEED": who flew a ship as the round began, and the seed its pilot started from.
+void AddPilotSeat(TPilotChoices& pilots, const std::string& text);
 
 // Keys held for the frames that follow: key names or codes below 256, separated by blanks.
 std::bitset<256> ParseHeldKeys(const std::string& text);

@@ -57,6 +57,10 @@ const std::map<std::string, TLineReader>& LineReaders() {
          r.BeforeStart("padseat");
          AddPadSeat(r.Replay.Devices.PadSeats, a);
        }},
+      {"pilotseat", [](TReading& r, const std::string& a) {
+         r.BeforeStart("pilotseat");
+         AddPilotSeat(r.Replay.Devices.Pilots, a);
+       }},
       {"sound", [](TReading& r, const std::string& a) {
          r.BeforeStart("sound");
          if (r.Replay.Devices.Sound) throw TReplayError("a second 'sound'");
