@@ -2,7 +2,10 @@
 // when a shot can hit, keep its distance. Integer arithmetic only, so every machine agrees.
 #include "pilots/Pilot.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -18,6 +21,10 @@ constexpr int64_t WallLookFrames = 30;
 // The partner's line of fire is kept clear from this far ahead of it.
 constexpr int64_t ClearOfPartnerPixels = 40;
 constexpr int64_t PartnerLinePixels = 30;
+constexpr int64_t StepUnit = 120;  // Speed counts 120ths of a step unit
+constexpr int64_t DodgeSteps = 3;
+constexpr int64_t ImminentFrames = 25;  // a shot this close in time is dodged by turning too
+constexpr int64_t SpacingPixels = 60;   // between the two ships  // how much faster a dodge is reckoned to make the ship
 
 int64_t SquareRoot(int64_t value) {
   if (value <= 0) return 0;
@@ -50,7 +57,20 @@ struct TThreat {
   bool Found = false;
   int64_t Frames = 0;
   TVector Away;
+  TVector Path;  // the way it moves against the ship
 };
+
+// The nearest pass of `thing` within `frames`, against the ship moving by `own` a frame.
+int64_t ClosestSquared(const TSeenShip& me, TVector own, TVector from, TVector motion, int64_t frames) {
+  const TVector offset{from.X - me.X, from.Y - me.Y};
+  const TVector relative{motion.X - own.X, motion.Y - own.Y};
+  const int64_t speedSquared = Dot(relative, relative);
+  int64_t when = speedSquared == 0 ? 0 : -Dot(offset, relative) / speedSquared;
+  if (when < 0) when = 0;
+  if (when > frames) when = frames;
+  const TVector closest{offset.X + relative.X * when, offset.Y + relative.Y * when};
+  return Dot(closest, closest);
+}
 
 // Follows `thing` against the ship's own motion for up to `frames`; a pass nearer than
 // `radius` (hundredths) that comes sooner than `threat`'s replaces it.
@@ -67,6 +87,7 @@ void Follow(const TSeenShip& me, TVector from, TVector motion, int64_t radius, i
   if (Dot(closest, closest) >= radius * radius) return;
   threat.Found = true;
   threat.Frames = when;
+  threat.Path = relative;
   // Straight at the ship: step aside across its path.
   threat.Away = closest.X == 0 && closest.Y == 0 ? TVector{-relative.Y, relative.X}
                                                  : TVector{-closest.X, -closest.Y};
@@ -156,10 +177,40 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
       hold(TShipControl::Fire);
   }
 
+  bool dodged = false;
   if (threat.Found) {
-    TurnToward(heading, threat.Away, controls);
-    hold(Dot(heading, threat.Away) >= 0 ? TShipControl::Accelerate : TShipControl::Brake);
-    return controls;
+    // Faster, as it is, or stopped: whichever keeps every shot in sight farthest away.
+    const int64_t steps = me.Speed / StepUnit;
+    struct TChoice {
+      TVector Motion;
+      std::optional<TShipControl> Action;
+    };
+    const TChoice choices[] = {
+        {{heading.X * (steps + DodgeSteps), heading.Y * (steps + DodgeSteps)}, TShipControl::Accelerate},
+        {{me.MoveX, me.MoveY}, std::nullopt},
+        {{0, 0}, TShipControl::Brake}};
+    int64_t best = -1;
+    const TChoice* chosen = &choices[0];
+    for (const TChoice& choice : choices) {
+      int64_t nearest = INT64_MAX;
+      for (const TSeenThing& shot : view.EnemyShots) {
+        const int64_t pass = ClosestSquared(me, choice.Motion, {shot.X, shot.Y}, {shot.MoveX, shot.MoveY},
+                                            Skill.LookAheadFrames);
+        if (pass < nearest) nearest = pass;
+      }
+      if (nearest > best) {
+        best = nearest;
+        chosen = &choice;
+      }
+    }
+    if (chosen->Action) hold(*chosen->Action);
+    dodged = true;
+    // No speed gets clear of it in time: turn across its path.
+    if (best < dodge * dodge && threat.Frames < ImminentFrames) {
+      const TVector across{-threat.Path.Y, threat.Path.X};
+      TurnToward(heading, Dot(heading, across) >= 0 ? across : TVector{threat.Path.Y, -threat.Path.X}, controls);
+      return controls;
+    }
   }
 
   // Heading into a wall: slow down and turn back toward the middle.
@@ -174,8 +225,12 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
   if (!target) return controls;
 
   TurnToward(heading, aim, controls);
+  if (dodged) return controls;
   const int64_t keepAway = Skill.KeepAwayPixels * Hundredths;
-  if (distance < keepAway) hold(TShipControl::Brake);
+  // The wingman drops back from a leader it would fly on top of.
+  const bool crowding = player == 2 && partner.Alive &&
+                        Length(int64_t{partner.X} - me.X, int64_t{partner.Y} - me.Y) < SpacingPixels * Hundredths;
+  if (distance < keepAway || crowding) hold(TShipControl::Brake);
   else if (!controls.test(static_cast<std::size_t>(TShipControl::Brake)) && distance > keepAway * 2)
     hold(TShipControl::Accelerate);
   return controls;
