@@ -2,6 +2,7 @@
 // when a shot can hit, keep its distance. Integer arithmetic only, so every machine agrees.
 #include "pilots/Pilot.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -52,12 +53,32 @@ struct TVector {
 int64_t Cross(TVector a, TVector b) { return a.X * b.Y - a.Y * b.X; }
 int64_t Dot(TVector a, TVector b) { return a.X * b.X + a.Y * b.Y; }
 
+// A few items kept in place, without allocating in the frame.
+template <typename Item, std::size_t Capacity>
+class TSmallList {
+ public:
+  void push_back(const Item& item) { Items[Count++] = item; }
+  std::size_t size() const { return Count; }
+  static constexpr std::size_t max_size() { return Capacity; }
+  const Item* begin() const { return Items.data(); }
+  const Item* end() const { return Items.data() + Count; }
+
+ private:
+  std::array<Item, Capacity> Items{};
+  std::size_t Count = 0;
+};
+
 // Something coming closer than it may: how soon, and the way out of its path.
 struct TThreat {
   bool Found = false;
   int64_t Frames = 0;
   TVector Away;
   TVector Path;  // the way it moves against the ship
+  // What passes within twice the distance: all a change of speed has to get clear of.
+  struct TPass {
+    TVector From, Motion;
+  };
+  TSmallList<TPass, 16> Near;
 };
 
 // The nearest pass of `thing` within `frames`, against the ship moving by `own` a frame.
@@ -78,13 +99,15 @@ void Follow(const TSeenShip& me, TVector from, TVector motion, int64_t radius, i
             TThreat& threat) {
   const TVector offset{from.X - me.X, from.Y - me.Y};
   const TVector relative{motion.X - me.MoveX, motion.Y - me.MoveY};
-  const int64_t speedSquared = Dot(relative, relative);
-  if (speedSquared == 0) return;
-  const int64_t when = -Dot(offset, relative) / speedSquared;
-  if (when < 0 || when > frames) return;
-  if (threat.Found && when >= threat.Frames) return;
+  const int64_t closing = -Dot(offset, relative);
+  if (closing <= 0) return;
+  const int64_t when = closing / Dot(relative, relative);
+  if (when > frames) return;
   const TVector closest{offset.X + relative.X * when, offset.Y + relative.Y * when};
-  if (Dot(closest, closest) >= radius * radius) return;
+  const int64_t passSquared = Dot(closest, closest);
+  if (passSquared >= 4 * radius * radius) return;
+  if (threat.Near.size() < threat.Near.max_size()) threat.Near.push_back({from, motion});
+  if (passSquared >= radius * radius || (threat.Found && when >= threat.Frames)) return;
   threat.Found = true;
   threat.Frames = when;
   threat.Path = relative;
@@ -132,10 +155,10 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
   for (const TSeenShip& enemy : view.Enemies) {
     const TVector toMe{me.X - enemy.X, me.Y - enemy.Y};
     const TVector its{enemy.VelX, enemy.VelY};
-    int64_t score = Length(toMe.X, toMe.Y);
-    const int64_t itsLength = Length(its.X, its.Y);
-    if (Dot(its, toMe) > 0 && std::llabs(Cross(its, toMe)) < PartnerLinePixels * Hundredths * itsLength)
-      score /= 2;
+    // Squared distances: one aimed at this ship counts at a quarter.
+    int64_t score = Dot(toMe, toMe);
+    const int64_t across = Cross(its, toMe) / (PartnerLinePixels * Hundredths);
+    if (Dot(its, toMe) > 0 && across * across < Dot(its, its)) score /= 4;
     if (!target || score < targetScore) {
       target = &enemy;
       targetScore = score;
@@ -179,7 +202,7 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
 
   bool dodged = false;
   if (threat.Found) {
-    // Faster, as it is, or stopped: whichever keeps every shot in sight farthest away.
+    // Faster, as it is, or stopped: whichever keeps what passes near farthest away.
     const int64_t steps = me.Speed / StepUnit;
     struct TChoice {
       TVector Motion;
@@ -193,9 +216,8 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
     const TChoice* chosen = &choices[0];
     for (const TChoice& choice : choices) {
       int64_t nearest = INT64_MAX;
-      for (const TSeenThing& shot : view.EnemyShots) {
-        const int64_t pass = ClosestSquared(me, choice.Motion, {shot.X, shot.Y}, {shot.MoveX, shot.MoveY},
-                                            Skill.LookAheadFrames);
+      for (const TThreat::TPass& near : threat.Near) {
+        const int64_t pass = ClosestSquared(me, choice.Motion, near.From, near.Motion, Skill.LookAheadFrames);
         if (pass < nearest) nearest = pass;
       }
       if (nearest > best) {

@@ -1,6 +1,8 @@
 // Reading the sprites into a pilot's view; nothing here writes to the game.
 #include "pilots/PilotView.h"
 
+#include <typeinfo>
+
 #include "base/Int32.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
@@ -43,16 +45,20 @@ void SeeGame(const TGameForm& form, TPilotView& view) {
   view.ArenaHeight = WrapMul(form.DXDraw->Display.Height, 100);
   for (TSprite* sprite : form.DXSpriteEngine->Engine.Children()) {
     if (sprite->Deaded()) continue;
+    // Most of a busy arena is shots: an exact type match settles them without walking the classes.
+    if (typeid(*sprite) == typeid(TAmmo)) {
+      const auto& shot = static_cast<const TAmmo&>(*sprite);
+      if (shot.ByPlayer) continue;
+      TSeenThing& seen = view.EnemyShots.emplace_back();
+      SeeCentre(shot, seen);
+      seen.MoveX = shot.VelX;
+      seen.MoveY = shot.VelY;
+      continue;
+    }
     if (const auto* player = dynamic_cast<const TMies*>(sprite)) {
       view.Players[player->IsPlayerOne ? 0 : 1] = SeeShip(*player);
     } else if (const auto* enemy = dynamic_cast<const TEnemy*>(sprite)) {
       if (enemy->HitPoints > 0) view.Enemies.push_back(SeeShip(*enemy));
-    } else if (const auto* shot = dynamic_cast<const TAmmo*>(sprite)) {
-      if (shot->ByPlayer) continue;
-      TSeenThing& seen = view.EnemyShots.emplace_back();
-      SeeCentre(*shot, seen);
-      seen.MoveX = shot->VelX;
-      seen.MoveY = shot->VelY;
     } else if (const auto* rock = dynamic_cast<const TAsteroid*>(sprite)) {
       TSeenThing& seen = view.Asteroids.emplace_back();
       SeeCentre(*rock, seen);
