@@ -9,7 +9,7 @@ constexpr TPilotSkill Skills[] = {
     // level               name      react aim  hold  cone dodge away look
     {TPilotLevel::Person, "person", 0, 0, 1, 0, 0, 0, 0},
     {TPilotLevel::Easy, "easy", 24, 24, 40, 8, 0, 0, 0},
-    {TPilotLevel::Normal, "normal", 6, 6, 40, 14, 40, 80, 90},
+    {TPilotLevel::Normal, "normal", 6, 20, 40, 14, 35, 70, 75},
     {TPilotLevel::Hard, "hard", 2, 0, 40, 20, 45, 120, 120},
 };
 

@@ -1,11 +1,12 @@
 // Win rates of the computer pilots: plays whole rounds on the headless game at the delivered
 // settings, each with its own pilot seeds, and prints how many each pairing won.
-//   vantor_pilot_rounds [ROUNDS] [asteroids]
+//   vantor_pilot_rounds [ROUNDS] [asteroids] [easy|normal|hard|wingman]...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "programs/Headless.h"
 #include "shell/GameForm.h"
@@ -19,14 +20,15 @@ constexpr int FramesBetweenLooks = 50;
 constexpr int32_t AsteroidsPerRound = 40;
 
 struct TPairing {
+  const char* Key;  // picks it on the command line
   const char* Name;
   TPilotLevel One, Two;
 };
 constexpr TPairing Pairings[] = {
-    {"easy + easy", TPilotLevel::Easy, TPilotLevel::Easy},
-    {"normal + normal", TPilotLevel::Normal, TPilotLevel::Normal},
-    {"hard + hard", TPilotLevel::Hard, TPilotLevel::Hard},
-    {"idle player one + hard wingman", TPilotLevel::Person, TPilotLevel::Hard},
+    {"easy", "easy + easy", TPilotLevel::Easy, TPilotLevel::Easy},
+    {"normal", "normal + normal", TPilotLevel::Normal, TPilotLevel::Normal},
+    {"hard", "hard + hard", TPilotLevel::Hard, TPilotLevel::Hard},
+    {"wingman", "idle player one + hard wingman", TPilotLevel::Person, TPilotLevel::Hard},
 };
 
 // Plays one round from the main menu to its end screen; true when it was won.
@@ -54,20 +56,28 @@ bool PlayRound(THeadless& game, const TPairing& pairing, uint32_t seed, bool ast
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
-  const bool asteroids = argc > 2 && std::strcmp(argv[2], "asteroids") == 0;
+  bool asteroids = false;
+  std::vector<const TPairing*> chosen;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "asteroids") == 0) asteroids = true;
+    for (const TPairing& pairing : Pairings)
+      if (std::strcmp(argv[i], pairing.Key) == 0) chosen.push_back(&pairing);
+  }
+  if (chosen.empty())
+    for (const TPairing& pairing : Pairings) chosen.push_back(&pairing);
   if (rounds < 1) {
-    std::fprintf(stderr, "usage: vantor_pilot_rounds [ROUNDS] [asteroids]\n");
+    std::fprintf(stderr, "usage: vantor_pilot_rounds [ROUNDS] [asteroids] [easy|normal|hard|wingman]...\n");
     return 2;
   }
   std::filesystem::current_path(VANTOR_GAME_DIR);
   THeadless game;
   if (!game.Form) return 1;
   std::printf("%d rounds a pairing, asteroids %s\n", rounds, asteroids ? "on" : "off");
-  for (const TPairing& pairing : Pairings) {
+  for (const TPairing* pairing : chosen) {
     int won = 0;
     for (int round = 0; round < rounds; ++round)
-      won += PlayRound(game, pairing, static_cast<uint32_t>(round) * 7919u + 1u, asteroids);
-    std::printf("%-32s %3d of %d won (%d %%)\n", pairing.Name, won, rounds, won * 100 / rounds);
+      won += PlayRound(game, *pairing, static_cast<uint32_t>(round) * 7919u + 1u, asteroids);
+    std::printf("%-32s %3d of %d won (%d %%)\n", pairing->Name, won, rounds, won * 100 / rounds);
     std::fflush(stdout);
   }
   return 0;
