@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const TReplayError&) {
     return 0;
   }
-  TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, replay.Devices);
+  TRoundDevices{game.Pads, game.Sound, game.Pilots}.StartRecordedRound(*game.Form, replay.Devices);
   int32_t frames = 0;
   TReplaySteps steps(replay);
   while (const std::optional<TReplayStep> step = steps.Next()) {

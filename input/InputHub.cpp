@@ -54,6 +54,8 @@ void TInputHub::Deliver(TInputEvent event) {
     for (const auto& observe : Taps) observe(event);
   };
   try {
+    if (event.Kind == TInputEvent::Frame && Form)
+      for (const auto& control : Controllers) control();
     Run(event);
   } catch (...) {
     tap();

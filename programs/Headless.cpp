@@ -34,12 +34,14 @@ THeadless::THeadless() {
   Pads.Rumble = [this](int player, int32_t, const TGamepads::TPulse& pulse) {
     Rumbles[static_cast<std::size_t>(player - 1)].push_back(pulse.DurationMs);
   };
-  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Pads.Keyboard()); });
+  Application.Guard([this] { Form = std::make_unique<TGameForm>(Input.FrameClock(), Pilots.Keyboard()); });
   if (!Form) return;
   Input.Attach(*Form, *Form->DXTimer);
   Application.Guard([this] { Form->FormCreate(Form.get()); });
   Sound.Record = true;
   Sound.LoadOptions();
+  Pilots.LoadOptions();
+  Pilots.Networked = [this] { return Net && Net->Live(); };
 }
 
 THeadless::~THeadless() {
@@ -98,6 +100,7 @@ std::string THeadless::Print(const std::string& name) const {
   for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
     const std::string pad = "Pad" + std::to_string(player) + ".";
     if (name == pad + "Connected") return FieldText(Pads.Connected(player));
+    if (name == "Pilot" + std::to_string(player)) return Pilots.Text(player);
     if (name == pad + "Rumbles") {
       std::string durations;
       for (uint32_t ms : Rumbles[static_cast<std::size_t>(player - 1)])

@@ -9,6 +9,7 @@
 
 #include "input/InputHub.h"
 #include "pads/Gamepads.h"
+#include "pilots/Pilots.h"
 #include "platform/Clock.h"
 #include "platform/DXInput.h"
 #include "base/KeyCodes.h"
@@ -34,6 +35,9 @@ class THeadless {
   // Sounds are recorded for the script driver's `sounds`; no device is opened.
   TSoundBoard Sound{Input};
   TGamepads Pads{Input};
+  // Computer pilots, chosen by the script driver's `pilot`; the form reads player one's keys
+  // through them.
+  TPilots Pilots{Input, Pads.Keyboard()};
   // Pads plugged in through SDL's virtual joysticks; PumpPads brings their events to the hub
   // as the message loop would. The rumble each player's pad was asked for, in ms, is recorded.
   TVirtualPads VirtualPads;
@@ -59,7 +63,7 @@ class THeadless {
   void Click(int x, int y);
   void Focus(bool gained);
   // A field of the form by its name (see shell/FormFields.h), a pad's ("Pad1.Connected",
-  // "Pad2.Rumbles") or a network game's ("Net.*"); strings as they stand, booleans as 0 or 1.
+  // "Pad2.Rumbles"), a pilot's ("Pilot1": "person" or "hard 42") or a network game's ("Net.*"); strings as they stand, booleans as 0 or 1.
   // Raises on an unknown name.
   std::string Print(const std::string& name) const;
   // One line per sprite in the engine's child order.

@@ -18,9 +18,9 @@ struct TOptionRow {
   std::function<void(TOptions& options, const std::string& value)> Apply;
 };
 
-// A network option's value read by `parse`, whose complaint becomes a usage error.
+// An option's value read by `parse`, whose complaint becomes a usage error.
 template <typename Parse>
-auto NetValue(Parse parse, const std::string& value) {
+auto CheckedValue(Parse parse, const std::string& value) {
   try {
     return parse(value);
   } catch (const std::invalid_argument& error) {
@@ -43,19 +43,22 @@ const std::vector<TOptionRow>& Rows() {
       {"--host", TTakes::OptionalValue, "PORT", "wait for a guest to play with (port 7217 unless given)",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Host);
-         o.Network.Port = value.empty() ? DefaultPort : NetValue(ParsePort, value);
+         o.Network.Port = value.empty() ? DefaultPort : CheckedValue(ParsePort, value);
        }},
       {"--join", TTakes::Value, "HOST[:PORT]", "join the game a host waits with",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Guest);
-         std::tie(o.Network.HostName, o.Network.Port) = NetValue(ParseHostPort, value);
+         std::tie(o.Network.HostName, o.Network.Port) = CheckedValue(ParseHostPort, value);
        }},
       {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
       {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 1 to 30 (3 unless given)",
-       [](TOptions& o, const std::string& value) { o.Network.Delay = NetValue(ParseDelay, value); }},
+       [](TOptions& o, const std::string& value) { o.Network.Delay = CheckedValue(ParseDelay, value); }},
       {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
        [](TOptions& o, const std::string&) { o.Home = true; }},
+      {"--pilot", TTakes::Value, "N=LEVEL[:SEED]",
+       "a computer flies ship N (1 or 2): person, easy, normal or hard",
+       [](TOptions& o, const std::string& value) { o.Pilots.push_back(CheckedValue([](const std::string& v) { return ParsePilotSeat(v, true); }, value)); }},
       {"--replay", TTakes::Value, "FILE", "show a recorded round (Escape ends, F1 pauses, Tab speeds up)",
        [](TOptions& o, const std::string& value) { o.ReplayFile = value; }},
   };

@@ -2,8 +2,10 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "net/NetOptions.h"
+#include "pilots/PilotChoice.h"
 
 // What the command line asked for; started without options the game plays as it always has.
 struct TOptions {
@@ -15,6 +17,7 @@ struct TOptions {
   TNetOptions Network;
   bool Home = false;  // play in the player's own folder instead of the working directory
   std::string ReplayFile;  // --replay: show this recorded round instead of playing
+  std::vector<TPilotSeat> Pilots;  // --pilot, in order: a later one for the same ship wins
 };
 
 // An unknown option, a missing or surplus argument: main prints it with the usage and exits 2.

@@ -24,8 +24,9 @@ const std::map<std::string, TCommand>& Commands() {
       {"padseat", [](THeadless&, TState& state, const std::string& a) { AddPadSeat(state.Devices.PadSeats, a); }},
       {"sound", [](THeadless&, TState& state, const std::string& a) { state.Devices.Sound = ParseSoundChoice(a); }},
       {"controls", [](THeadless&, TState& state, const std::string& a) { SetControlLine(state.Devices.Controls, a); }},
+      {"pilotseat", [](THeadless&, TState& state, const std::string& a) { AddPilotSeat(state.Devices.Pilots, a); }},
       {"start", [](THeadless& game, TState& state, const std::string&) {
-         TRoundDevices{game.Pads, game.Sound}.StartRecordedRound(*game.Form, std::exchange(state.Devices, {}));
+         TRoundDevices{game.Pads, game.Sound, game.Pilots}.StartRecordedRound(*game.Form, std::exchange(state.Devices, {}));
        }},
       {"clock", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedTimeOfDay = ParseReplayClock(a); }},
       {"fps", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedFps = ParseReplayFps(a); }},

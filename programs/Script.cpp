@@ -77,6 +77,14 @@ const std::map<std::string, Command>& Commands() {
          for (const std::string& line : game.SoundLines()) out << line << "\n";
        }},
       {"pad", [](THeadless& game, const std::string& a, std::ostream&) { RunPadCommand(game, a); }},
+      {"pilot", [](THeadless& game, const std::string& a, std::ostream&) {
+         try {
+           const TPilotSeat seat = ParsePilotSeat(a, false);
+           game.Pilots.Choose(seat.Player, seat.Choice);
+         } catch (const std::invalid_argument& error) {
+           throw ScriptError(error.what());
+         }
+       }},
       {"shot", [](THeadless& game, const std::string& a, std::ostream&) {
          if (a.empty()) throw ScriptError("shot needs a file name");
          if (!game.Shot(a)) throw ScriptError("cannot write '" + a + "'");

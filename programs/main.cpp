@@ -10,6 +10,7 @@
 #include "input/InputHub.h"
 #include "net/Session.h"
 #include "pads/Gamepads.h"
+#include "pilots/Pilots.h"
 #include "platform/Application.h"
 #include "replay/WindowSession.h"
 #include "shell/GameForm.h"
@@ -72,8 +73,10 @@ int main(int argc, char** argv) {
     Application.Gamepads.Rumble(device, pulse.Strength, pulse.DurationMs);
   };
 
+  TPilots pilots(input, pads.Keyboard());
+
   std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pads.Keyboard()); });
+  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pilots.Keyboard()); });
   if (!form) return 1;  // the error has been shown; there is no window to run
   input.Attach(*form, *form->DXTimer);
   TSoundBoard sound(input);
@@ -87,12 +90,15 @@ int main(int argc, char** argv) {
     if (network) Application.OnIdle = [&network] { network->Service(); };
   }
   sound.LoadOptions();
+  pilots.LoadOptions();
+  for (const TPilotSeat& seat : options.Pilots) pilots.Choose(seat.Player, seat.Choice);
+  pilots.Networked = [&network] { return network && network->Live(); };
   const std::unique_ptr<TMixer> mixer = TMixer::Open();
   if (mixer) sound.SetOutput(mixer.get());
   else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
   std::unique_ptr<TWindowSession> session;
   Application.Guard([&] {
-    session = std::make_unique<TWindowSession>(*form, input, TRoundDevices{pads, sound}, clock, std::move(replay),
+    session = std::make_unique<TWindowSession>(*form, input, TRoundDevices{pads, sound, pilots}, clock, std::move(replay),
                                                !options.Networked);
   });
   if (!session) return 1;  // the replay was refused; the error has been shown

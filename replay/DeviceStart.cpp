@@ -2,12 +2,13 @@
 #include "replay/DeviceStart.h"
 
 #include "platform/Application.h"
+#include "pilots/Pilots.h"
 #include "shell/GameForm.h"
 #include "sound/SoundBoard.h"
 #include "tuning/SettingsFile.h"
 
 TDeviceStart TRoundDevices::State(const TGameForm& form) const {
-  return {Pads.SeatStates(), Sound.Options(), form.Bindings};
+  return {Pads.SeatStates(), Sound.Options(), form.Bindings, Pilots.RoundState()};
 }
 
 void TRoundDevices::StartRecordedRound(TGameForm& form, const TDeviceStart& state) const {
@@ -16,5 +17,6 @@ void TRoundDevices::StartRecordedRound(TGameForm& form, const TDeviceStart& stat
   Pads.PutBack(state.PadSeats);
   if (state.Sound) Sound.PutBack(*state.Sound);
   form.Bindings = state.Controls;
+  Pilots.PutBack(state.Pilots);
   Application.Guard([&] { form.StartGame(); });
 }

@@ -76,6 +76,13 @@ void TRecorder::Begin() {
   const std::vector<std::string> controls = ControlsLines(devices.Controls);
   for (std::size_t control = 0; control < ControlCount; ++control)
     if (devices.Controls[control] != DefaultBindings[control]) File << "controls " << controls[control] << "\n";
+  // Rounds flown by people alone read as they always did.
+  if (std::any_of(devices.Pilots.begin(), devices.Pilots.end(),
+                  [](const TPilotChoice& pilot) { return pilot.Level != TPilotLevel::Person; }))
+    for (int player = 1; player <= PilotPlayerCount; ++player) {
+      const TPilotChoice& pilot = devices.Pilots[static_cast<std::size_t>(player - 1)];
+      File << "pilotseat " << PilotSeatText(player, pilot.Level, pilot.Seed.value_or(0)) << "\n";
+    }
   File << "start\n";
   // Old replays make room only for a new one that is on the disk: a full disk keeps them all.
   if (Flush()) RemoveOldReplays();

@@ -171,6 +171,17 @@ std::string SoundChoiceText(const TSoundOptions& choice) {
   return std::string(choice.On ? "on " : "off ") + std::to_string(choice.VolumePercent);
 }
 
+void AddPilotSeat(TPilotChoices& pilots, const std::string& text) {
+  TPilotSeat seat;
+  try {
+    seat = ParsePilotSeat(text, false);
+  } catch (const std::invalid_argument& error) {
+    throw TReplayError(error.what());
+  }
+  if (!seat.Choice.Seed) throw TReplayError("a pilot seat needs its seed: '" + text + "'");
+  pilots[static_cast<std::size_t>(seat.Player - 1)] = seat.Choice;
+}
+
 std::string PadSeatText(int player, const TGamepads::TSeatState& seat) {
   std::string controls;
   for (std::size_t button = 0; button < PadButtonNames.size(); ++button)

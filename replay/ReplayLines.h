@@ -11,6 +11,7 @@
 #include "pads/Gamepads.h"
 #include "platform/InputSink.h"
 #include "replay/RoundState.h"
+#include "pilots/PilotChoice.h"
 #include "sound/SoundOptions.h"
 
 // "Alt+Return", "Shift+A", "Ctrl+Alt+F4", "123" -> (code, modifiers).
@@ -33,6 +34,8 @@ std::string SoundChoiceText(const TSoundOptions& choice);
 
 // "CONTROL KEYS...": a control's keys as "controls.txt" writes them, set in `bindings`.
 void SetControlLine(TBindings& bindings, const std::string& text);
+// "PLAYER LEVEL SEED": who flew a ship as the round began, and the seed its pilot started from.
+void AddPilotSeat(TPilotChoices& pilots, const std::string& text);
 
 // Keys held for the frames that follow: key names or codes below 256, separated by blanks.
 std::bitset<256> ParseHeldKeys(const std::string& text);

@@ -62,6 +62,9 @@ const std::map<std::string, TLineReader>& LineReaders() {
       {"controls", [](TReading& r, const std::string& a) {
          r.BeforeStart("controls");
          SetControlLine(r.Replay.Devices.Controls, a);
+      {"pilotseat", [](TReading& r, const std::string& a) {
+         r.BeforeStart("pilotseat");
+         AddPilotSeat(r.Replay.Devices.Pilots, a);
        }},
       {"sound", [](TReading& r, const std::string& a) {
          r.BeforeStart("sound");

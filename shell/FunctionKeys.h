@@ -12,6 +12,8 @@ constexpr uint16_t KeySoundOnOff = vk::F5;   // sound on or off (the sound board
 constexpr uint16_t KeyVolumeDown = vk::F6;   // volume down a step (the sound board)
 constexpr uint16_t KeyVolumeUp = vk::F7;     // volume up a step (the sound board)
 constexpr uint16_t KeyControls = vk::F10;    // the controls screen (the form)
+constexpr uint16_t KeyPilotTwo = vk::F8;     // who flies player two's ship next (the pilots)
+constexpr uint16_t KeyPilotOne = vk::F9;     // who flies player one's ship next (the pilots)
 constexpr uint16_t KeyScreenshot = vk::F12;  // save the picture (screenshots)
 
 // Who a function key acts for in a network game.
@@ -24,13 +26,15 @@ struct TFunctionKey {
   uint16_t Key;
   TKeyReach Reach;
 };
-// Every function key; F8, F9 and F11 do nothing.
+// Every function key; F11 does nothing.
 constexpr TFunctionKey FunctionKeys[] = {
     {KeyPause, TKeyReach::Shared},      {KeyStatistics, TKeyReach::Local},
     {KeyFrameCap, TKeyReach::Shared},   {KeyColourDepth, TKeyReach::Local},
     {KeySoundOnOff, TKeyReach::Local},  {KeyVolumeDown, TKeyReach::Local},
     {KeyVolumeUp, TKeyReach::Local},    {vk::F8, TKeyReach::Local},
     {vk::F9, TKeyReach::Local},         {KeyControls, TKeyReach::Local},
+    {KeyVolumeUp, TKeyReach::Local},    {KeyPilotTwo, TKeyReach::Local},
+    {KeyPilotOne, TKeyReach::Local},    {vk::F10, TKeyReach::Local},
     {vk::F11, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
 };
 

@@ -1,27 +1,26 @@
-// Reading and writing "options.txt": "sound on" or "sound off", and "volume" with a percentage.
+// The sound board's lines of "options.txt": "sound on" or "sound off", and "volume" with a percentage.
 #include "sound/SoundOptions.h"
 
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <string_view>
-#include <unistd.h>
+#include <vector>
 
-#include "tuning/SettingsFile.h"
+#include "tuning/OptionsFile.h"
 
 namespace {
 
-// Two short lines; anything longer is not a file of ours.
-constexpr std::size_t LongestFile = 256;
-
-// Applies one line to the options; false when it is not a line of the file.
+// Applies one line to the options; false when it is not a line of the file. Lines of the file's
+// other owners are left to them.
 bool ReadLine(std::string_view line, TSoundOptions& options) {
   if (line == "sound on" || line == "sound off") {
     options.On = line == "sound on";
     return true;
   }
   constexpr std::string_view VolumeWord = "volume ";
-  if (!line.starts_with(VolumeWord)) return false;
+  if (!line.starts_with(VolumeWord)) {
+    const std::string_view word = OptionsWord(line);
+    return word != "sound" && word != "volume" && KnownOptionsWord(word);
+  }
   const std::string_view digits = line.substr(VolumeWord.size());
   int32_t percent = -1;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), percent);
@@ -34,36 +33,10 @@ bool ReadLine(std::string_view line, TSoundOptions& options) {
 }  // namespace
 
 TSoundOptions ReadSoundOptions(const std::string& fileName, std::string& problem) {
-  problem.clear();
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) problem = fileName + " cannot be read";
-    return {};
-  }
-  std::string bytes;
-  char buffer[LongestFile + 1];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) problem = fileName + " cannot be read";
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > LongestFile) {
-      problem = fileName + " is too long";
-      break;
-    }
-  }
-  ::close(fd);
+  const std::vector<std::string> lines = ReadOptionsLines(fileName, problem);
   if (!problem.empty()) return {};
-
   TSoundOptions options;
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty()) continue;
+  for (const std::string& line : lines) {
     if (!ReadLine(line, options)) {
       problem = fileName + " is not readable";
       return {};
@@ -73,11 +46,6 @@ TSoundOptions ReadSoundOptions(const std::string& fileName, std::string& problem
 }
 
 bool WriteSoundOptions(const std::string& fileName, const TSoundOptions& options) {
-  try {
-    WriteSettingsLines(fileName, {options.On ? "sound on" : "sound off",
-                                  "volume " + std::to_string(options.VolumePercent)});
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return ReplaceOptionsLines(fileName, {"sound", "volume"},
+                             {options.On ? "sound on" : "sound off", "volume " + std::to_string(options.VolumePercent)});
 }

@@ -51,7 +51,7 @@ void Finish(THeadless& game, Played& played) {
 // The window's screenshots and recorder on the headless game, tapped in the window's order.
 struct Recording {
   explicit Recording(THeadless& game)
-      : Screenshots(*game.Form, game.Input), Recorder(*game.Form, game.Input, game.Clock, Screenshots, {game.Pads, game.Sound}) {}
+      : Screenshots(*game.Form, game.Input), Recorder(*game.Form, game.Input, game.Clock, Screenshots, {game.Pads, game.Sound, game.Pilots}) {}
   TScreenshots Screenshots;
   TRecorder Recorder;
 };
@@ -301,7 +301,7 @@ TEST_F(Replay, TheSoundChoiceTheRoundBeganWithIsReplayedNotThePlayersOwn) {
   THeadless& game = fixture.Start();
   game.Sound.LoadOptions();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, ReadReplayFile(file));
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound, game.Pilots}, screenshots, ReadReplayFile(file));
   player.Begin();
   game.Frames(40);
   Played replayed;
@@ -323,7 +323,7 @@ TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   Played replayed;
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, std::move(replay));
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound, game.Pilots}, screenshots, std::move(replay));
   game.Input.Taps.push_back([&](const TInputEvent& event) {
     if (event.Kind == TInputEvent::Frame) replayed.Frames.push_back(game.SpriteLines());
   });
@@ -435,7 +435,7 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   // Fields the game refuses stop the window's replay before it starts, and the script driver's.
   THeadless& game = fixture.Start();
   TScreenshots screenshots(*game.Form, game.Input);
-  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots,
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound, game.Pilots}, screenshots,
                        ReadReplay("\nset Display.BitCount 12\nstart\n", "r"));
   EXPECT_THROW(
       try { player.Begin(); } catch (const TReplayError& error) {

@@ -1,0 +1,26 @@
+// One computer pilot: from what it sees of the game, once a frame, the five controls of its ship.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "pilots/PilotLevel.h"
+#include "pilots/PilotRandom.h"
+#include "pilots/PilotView.h"
+#include "shell/PlayerKeys.h"
+
+class TPilot {
+ public:
+  TPilot(TPilotLevel level, uint32_t seed);
+  // The controls for the coming frame of player 1 or 2's ship; nothing once it is gone.
+  TShipControls Decide(const TPilotView& view, int player);
+
+ private:
+  const TPilotSkill& Skill;
+  TPilotRandom Random;
+  // Decisions made and not yet acted on: the pilot reacts ReactionFrames late.
+  std::deque<TShipControls> Pending;
+  int32_t AimError = 0;  // 256ths of a turn
+  int32_t FramesSeen = 0;
+
+  TShipControls Think(const TPilotView& view, int player) const;
+};

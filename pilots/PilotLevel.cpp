@@ -1,0 +1,28 @@
+// The skill table.
+#include "pilots/PilotLevel.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr TPilotSkill Skills[] = {
+    // level               name      react aim  hold  cone dodge away look
+    {TPilotLevel::Person, "person", 0, 0, 1, 0, 0, 0, 0},
+    {TPilotLevel::Easy, "easy", 24, 24, 40, 8, 0, 0, 0},
+    {TPilotLevel::Normal, "normal", 6, 20, 40, 14, 35, 70, 75},
+    {TPilotLevel::Hard, "hard", 2, 0, 40, 20, 45, 120, 120},
+};
+
+}  // namespace
+
+const TPilotSkill& SkillOf(TPilotLevel level) { return Skills[static_cast<std::size_t>(level)]; }
+
+TPilotLevel NextPilotLevel(TPilotLevel level) {
+  return static_cast<TPilotLevel>((static_cast<std::size_t>(level) + 1) % std::size(Skills));
+}
+
+std::optional<TPilotLevel> PilotLevelNamed(std::string_view name) {
+  for (const TPilotSkill& skill : Skills)
+    if (name == skill.Name) return skill.Level;
+  return std::nullopt;
+}

@@ -1,0 +1,74 @@
+// Reading "options.txt" into lines and rewriting one owner's lines.
+#include "tuning/OptionsFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "tuning/SettingsFile.h"
+
+namespace {
+
+// A few short lines; anything longer is not a file of ours.
+constexpr std::size_t LongestFile = 256;
+constexpr std::string_view Words[] = {"sound", "volume", "pilot"};
+
+}  // namespace
+
+std::vector<std::string> ReadOptionsLines(const std::string& fileName, std::string& problem) {
+  problem.clear();
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) problem = fileName + " cannot be read";
+    return {};
+  }
+  std::string bytes;
+  char buffer[LongestFile + 1];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) problem = fileName + " cannot be read";
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > LongestFile) {
+      problem = fileName + " is too long";
+      break;
+    }
+  }
+  ::close(fd);
+  if (!problem.empty()) return {};
+
+  std::vector<std::string> lines;
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(line);
+  }
+  return lines;
+}
+
+std::string_view OptionsWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+bool KnownOptionsWord(std::string_view word) {
+  return std::find(std::begin(Words), std::end(Words), word) != std::end(Words);
+}
+
+bool ReplaceOptionsLines(const std::string& fileName, std::initializer_list<std::string_view> words,
+                         const std::vector<std::string>& lines) {
+  std::string problem;
+  std::vector<std::string> kept = ReadOptionsLines(fileName, problem);
+  std::erase_if(kept, [&](const std::string& line) {
+    return std::find(words.begin(), words.end(), OptionsWord(line)) != words.end();
+  });
+  kept.insert(kept.end(), lines.begin(), lines.end());
+  try {
+    WriteSettingsLines(fileName, kept);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
