@@ -61,8 +61,10 @@ bool ReplaceOptionsLines(const std::string& fileName, std::initializer_list<std:
                          const std::vector<std::string>& lines) {
   std::string problem;
   std::vector<std::string> kept = ReadOptionsLines(fileName, problem);
+  // What no owner reads is not ours to keep: an unusable file is replaced.
   std::erase_if(kept, [&](const std::string& line) {
-    return std::find(words.begin(), words.end(), OptionsWord(line)) != words.end();
+    const std::string_view word = OptionsWord(line);
+    return !KnownOptionsWord(word) || std::find(words.begin(), words.end(), word) != words.end();
   });
   kept.insert(kept.end(), lines.begin(), lines.end());
   try {

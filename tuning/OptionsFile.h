@@ -15,7 +15,8 @@ std::vector<std::string> ReadOptionsLines(const std::string& fileName, std::stri
 std::string_view OptionsWord(std::string_view line);
 // Whether some owner reads lines starting with `word`.
 bool KnownOptionsWord(std::string_view word);
-// Replaces the lines starting with one of `words` by `lines` and keeps every other line, through
+// Replaces the lines starting with one of `words` by `lines` and keeps the other owners' lines
+// (lines no owner reads are dropped), through
 // the settings writer (nothing is written while SetSettingsWriting is off). False when the file
 // cannot be written.
 bool ReplaceOptionsLines(const std::string& fileName, std::initializer_list<std::string_view> words,
