@@ -22,7 +22,7 @@ constexpr int64_t WallLookFrames = 30;
 // The partner's line of fire is kept clear from this far ahead of it.
 constexpr int64_t ClearOfPartnerPixels = 40;
 constexpr int64_t PartnerLinePixels = 30;
-constexpr int64_t StepUnit = 120;  // Speed counts 120ths of a step unit
+constexpr int64_t SpeedPerStepUnit = 120;  // Speed counts 120ths of a step unit
 constexpr int64_t DodgeSteps = 3;
 constexpr int64_t ImminentFrames = 25;  // a shot this close in time is dodged by turning too
 constexpr int64_t SpacingPixels = 60;   // between the two ships  // how much faster a dodge is reckoned to make the ship
@@ -203,7 +203,7 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
   bool dodged = false;
   if (threat.Found) {
     // Faster, as it is, or stopped: whichever keeps what passes near farthest away.
-    const int64_t steps = me.Speed / StepUnit;
+    const int64_t steps = me.Speed / SpeedPerStepUnit;
     struct TChoice {
       TVector Motion;
       std::optional<TShipControl> Action;

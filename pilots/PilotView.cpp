@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t StepUnit = 120;  // Speed counts 120ths of a step unit
+constexpr int32_t SpeedPerStep = 120;  // Speed counts 120ths of a step unit
 
 template <typename Sprite>
 void SeeCentre(const Sprite& sprite, TSeenThing& seen) {
@@ -23,7 +23,7 @@ void SeeCentre(const Sprite& sprite, TSeenThing& seen) {
 TSeenShip SeeShip(const TSpriteBasic& ship) {
   TSeenShip seen;
   SeeCentre(ship, seen);
-  const int32_t steps = ship.Speed / StepUnit;
+  const int32_t steps = ship.Speed / SpeedPerStep;
   seen.MoveX = WrapMul(ship.VelX, steps);
   seen.MoveY = WrapMul(ship.VelY, steps);
   seen.VelX = ship.VelX;

@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t ChoiceLife = 200;   // frames the log shows a choice
 constexpr int32_t ProblemLife = 500;  // frames it shows a file that cannot be saved
 // Where a network game says the pilots are off: over the picture, never into the shared log.
-constexpr int OffNoticeX = 10, OffNoticeY = 10;
 constexpr uint32_t SeedSpread = 0x9E3779B9u;  // keeps two clock-seeded pilots apart
 
 // Player one's ship controls as the input states its keys hold.
@@ -115,7 +114,7 @@ void TPilots::FunctionKey(uint16_t key) {
   if (player == 0 || !GameForm) return;
   TGameForm& form = *GameForm;
   if (Off()) {
-    form.ShowOverPicture(OffNoticeX, OffNoticeY, "Computer pilots are off in a network game");
+    form.PostLocalLine("Computer pilots are off in a network game", ChoiceLife);
     return;
   }
   TPilotChoice& choice = Chosen[Index(player)];
@@ -125,8 +124,8 @@ void TPilots::FunctionKey(uint16_t key) {
   Seat(player, RoundSeeds[Index(player)] ^ (SeedSpread * static_cast<uint32_t>(form.GameFrame)));
   if (player == 2 && choice.Level == TPilotLevel::Person) form.SetPlayerTwoControls({});
   const std::string who = PlayerNames[Index(player)];
-  form.AddMessage(choice.Level == TPilotLevel::Person ? who + ": person"
+  form.PostLocalLine(choice.Level == TPilotLevel::Person ? who + ": person"
                                                       : who + ": computer, " + PilotLevelName(choice.Level),
                   ChoiceLife);
-  if (!WritePilotOptions(OptionsFileName, Chosen)) form.AddMessage("Cannot save options.txt", ProblemLife);
+  if (!WritePilotOptions(OptionsFileName, Chosen)) form.PostLocalLine("Cannot save options.txt", ProblemLife);
 }

@@ -62,6 +62,7 @@ const std::map<std::string, TLineReader>& LineReaders() {
       {"controls", [](TReading& r, const std::string& a) {
          r.BeforeStart("controls");
          SetControlLine(r.Replay.Devices.Controls, a);
+       }},
       {"pilotseat", [](TReading& r, const std::string& a) {
          r.BeforeStart("pilotseat");
          AddPilotSeat(r.Replay.Devices.Pilots, a);

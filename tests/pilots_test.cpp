@@ -160,7 +160,7 @@ TEST(Pilots, APilotChangesNothingButItsShipsControls) {
     for (std::size_t c = 0; c < ShipControlCount; ++c) {
       game.Keys.Down.set(oneKeys[c], controls[0].test(c));
       if (controls[1].test(c) != twoHeld.test(c)) {
-        const uint16_t key = PlayerTwoKeys[c].Key;
+        const uint16_t key = DefaultBindings[ControlsPerPlayer + c][0];
         controls[1].test(c) ? game.KeyDown(key) : game.KeyUp(key);
       }
     }

@@ -472,7 +472,7 @@ TEST_F(Replay, ALongFileCostsLittleMoreThanItsBytesAndTheWindowKeepsAnswering) {
   TScreenshots screenshots(*game.Form, game.Input);
   std::size_t delivered = 0;
   game.Input.Taps.push_back([&](const TInputEvent& event) { delivered += event.Kind == TInputEvent::Focus; });
-  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound}, screenshots, std::move(replay));
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound, game.Pilots}, screenshots, std::move(replay));
   player.Begin();
   EXPECT_EQ(delivered, 0u) << "nothing runs before the window shows";
   game.Frames(2);
