@@ -101,7 +101,7 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   auto press = [this, &settled](const std::string& key) {
     const int before = settled();
     for (int attempt = 0; attempt < 6; ++attempt) {
-      Hold(key, 80ms);
+      Hold(key, 100ms);
       const int after = settled();
       if (after != before) return (after - before + 4) % 4;
     }
@@ -111,7 +111,8 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   EXPECT_TRUE(down == 1 || down == 2) << "Down moves the selection down, by " << down;
   const int up = press("Up");
   EXPECT_TRUE(up == 3 || up == 2) << "Up moves the selection up, by " << 4 - up;
-  for (int attempt = 0; attempt < 6 && settled() != 0; ++attempt) press("Up");
+  // Each press moves one or two entries, more when a loaded machine runs its frames in bursts.
+  for (int attempt = 0; attempt < 12 && settled() != 0; ++attempt) press("Up");
   ASSERT_EQ(settled(), 0) << "back on the first entry, wrapping round";
 
   Hold("Return", 150ms);
