@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fails when a folder's sources include a header of a folder it may not depend on, or SDL or
-# ENet outside the folders that link them.
+# Fails when a folder's sources include a header of a folder it may not depend on, or SDL, ENet,
+# miniupnpc or libnatpmp outside the folders that link them.
 #   check_layers.sh RULES SOURCE_DIR
-# RULES has a line a folder, "folder: dependency ... [SDL] [ENET]", written by CMakeLists.txt.
+# RULES has a line a folder, "folder: dependency ... [SDL] [ENET] [ROUTER]", written by
+# CMakeLists.txt; ROUTER stands for miniupnpc and libnatpmp.
 # A folder may include its own headers and those of every folder it reaches through the
 # dependencies it names.
 set -euo pipefail
@@ -16,7 +17,7 @@ while IFS= read -r line; do
   external[$folder]=""
   for word in ${line#*:}; do
     case $word in
-      SDL | ENET) external[$folder]+=" $word" ;;
+      SDL | ENET | ROUTER) external[$folder]+=" $word" ;;
       *) direct[$folder]+=" $word" ;;
     esac
   done
@@ -54,6 +55,10 @@ for folder in "${!direct[@]}"; do
     fi
     if grep -qE '^#include <enet/' "$source" && [[ " ${external[$folder]} " != *" ENET "* ]]; then
       echo "${source#"$root"/} includes ENet, which only net/transport/ may"
+      failures=$((failures + 1))
+    fi
+    if grep -qE '^#include <(miniupnpc/|natpmp)' "$source" && [[ " ${external[$folder]} " != *" ROUTER "* ]]; then
+      echo "${source#"$root"/} includes miniupnpc or libnatpmp, which only net/internet/ may"
       failures=$((failures + 1))
     fi
   done
