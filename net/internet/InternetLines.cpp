@@ -34,7 +34,7 @@ std::vector<std::string> InternetLines(const TReachReport& report) {
   } else {
     if (report.Router.Mapped) {
       const std::optional<uint32_t> address = ParseIpv4(report.Router.ExternalAddress);
-      lines.push_back(address ? "The router opened port " + port + ", but its own address " + FormatIpv4(*address) +
+      lines.push_back(address && !IsPublicIpv4(*address) ? "The router opened port " + port + ", but its own address " + FormatIpv4(*address) +
                                     " is not public: it is behind another router"
                               : "The router opened port " + port + ", but gave no usable address of its own");
     } else if (report.RouterAsked) {
