@@ -121,7 +121,7 @@ done
 printf 'frames 120\nprint Net.Connected Net.Frame\n' >"$work/host/script.txt"
 cp "$work/host/script.txt" "$work/guest/script.txt"
 
-echo "$SECONDS s == the host behind the UPnP router gives out its router's address"
+echo "== the host behind the UPnP router gives out its router's address"
 (cd "$work/host" && exec setsid ip netns exec "$h1" "$driver" --host $port --name Ann script.txt >out.txt 2>&1) &
 host_pid=$!
 pids+=("$host_pid")
@@ -130,6 +130,8 @@ if wait_for "$work/host/out.txt" "^Others join with: " 15; then
   line=$(grep "^Others join with: " "$work/host/out.txt")
   [ "$line" = "$expected" ] || fail "the host said '$line', not '$expected'"
   [[ $(mappings) == *"dport $port "* ]] || fail "no mapping of port $port on the router: $(mappings)"
+  grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port" "$work/host/out.txt" ||
+    fail "no address for this network"
   echo "== the guest behind the other router joins with that line"
   join=${line#Others join with: vantor --join }
   (cd "$work/guest" && ip netns exec "$h2" "$driver" --join "$join" --name Bob script.txt >out.txt 2>&1) ||
@@ -142,9 +144,8 @@ if wait_for "$work/host/out.txt" "^Others join with: " 15; then
 else
   fail "no 'Others join with' line: $(cat "$work/host/out.txt")"
 fi
-grep "join with" "$work/host/out.txt" || true
 
-echo "$SECONDS s == without the router's UPnP, the host says no router opened the port; --stun finds the address"
+echo "== without the router's UPnP, the host says no router opened the port; --stun finds the address"
 kill -- "-$miniupnpd_pid" 2>/dev/null || true
 wait "$miniupnpd_pid" 2>/dev/null || true
 port=7300
