@@ -30,8 +30,10 @@ vantor_install_packages() {
 }
 
 # The game, its tests and the benchmarks: tools/play and tools/test share this tree, so neither
-# rebuilds what the other has built. lld links the many test programs in a third of the time.
-VANTOR_GAME_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+# rebuilds what the other has built. -O2: -O3 builds slower, and g++ 12 then warns falsely inside
+# std::string. lld links the many test programs in a third of the time.
+VANTOR_GAME_OPTIONS=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer: the tests, the fuzz targets with
 # their replays, and the soak, all from one build of the game's libraries. Line tables are enough
 # for the sanitizers' reports and cost far less to build and link than full debug information.

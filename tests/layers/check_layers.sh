@@ -8,60 +8,70 @@
 # dependencies it names.
 set -euo pipefail
 rules=$1 root=$2
+cd "$root"
 
-declare -A direct external
-while IFS= read -r line; do
-  [ -n "$line" ] || continue
-  folder=${line%%:*}
-  direct[$folder]=""
-  external[$folder]=""
-  for word in ${line#*:}; do
-    case $word in
-      SDL | ENET | ROUTER) external[$folder]+=" $word" ;;
-      *) direct[$folder]+=" $word" ;;
-    esac
-  done
-done <"$rules"
-
-# Every folder a folder reaches, itself included.
-reach() {
-  local -A seen=()
-  local pending=("$1") folder
-  while [ ${#pending[@]} -gt 0 ]; do
-    folder=${pending[0]}
-    pending=("${pending[@]:1}")
-    [ -z "${seen[$folder]:-}" ] || continue
-    seen[$folder]=1
-    for next in ${direct[$folder]}; do pending+=("$next"); done
-  done
-  echo "${!seen[@]}"
-}
-
-failures=0
-for folder in "${!direct[@]}"; do
-  allowed=" $(reach "$folder") "
-  for source in "$root/$folder"/*.h "$root/$folder"/*.cpp; do
-    [ -e "$source" ] || continue
-    while IFS= read -r header; do
-      target=${header%/*}
-      # net/transport/X.h belongs to net/transport, not net.
-      case $allowed in *" $target "*) continue ;; esac
-      echo "${source#"$root"/} includes \"$header\", but $folder/ may not depend on $target/"
-      failures=$((failures + 1))
-    done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$source")
-    if grep -qE '^#include <(SDL|SDL2/)' "$source" && [[ " ${external[$folder]} " != *" SDL "* ]]; then
-      echo "${source#"$root"/} includes SDL, which only platform/ and audio/ may"
-      failures=$((failures + 1))
-    fi
-    if grep -qE '^#include <enet/' "$source" && [[ " ${external[$folder]} " != *" ENET "* ]]; then
-      echo "${source#"$root"/} includes ENet, which only net/transport/ may"
-      failures=$((failures + 1))
-    fi
-    if grep -qE '^#include <(miniupnpc/|natpmp)' "$source" && [[ " ${external[$folder]} " != *" ROUTER "* ]]; then
-      echo "${source#"$root"/} includes miniupnpc or libnatpmp, which only net/internet/ may"
-      failures=$((failures + 1))
-    fi
+# One pass over every include line of every folder named in the rules; grep prints "FILE:LINE".
+folders=$(sed -n 's/^\([^:]*\):.*/\1/p' "$rules")
+sources=()
+for folder in $folders; do
+  for source in "$folder"/*.h "$folder"/*.cpp; do
+    [ -e "$source" ] && sources+=("$source")
   done
 done
-[ $failures -eq 0 ] || exit 1
-echo "every folder includes only what it may depend on"
+
+grep -H '^#include ' "${sources[@]}" | awk -v rules="$rules" '
+  BEGIN {
+    # The libraries only some folders may include: by the rules word, their headers, their name
+    # and the folders that link them.
+    library["SDL"] = "^<(SDL|SDL2/)"; title["SDL"] = "SDL"; owners["SDL"] = "platform/ and audio/"
+    library["ENET"] = "^<enet/"; title["ENET"] = "ENet"; owners["ENET"] = "net/transport/"
+    library["ROUTER"] = "^<(miniupnpc/|natpmp)"; title["ROUTER"] = "miniupnpc or libnatpmp"; owners["ROUTER"] = "net/internet/"
+    while ((getline line < rules) > 0) {
+      if (line == "") continue
+      folder = line; sub(/:.*/, "", folder)
+      rest = line; sub(/^[^:]*:/, "", rest)
+      count = split(rest, words, " ")
+      for (i = 1; i <= count; i++) {
+        if (words[i] in library) external[folder, words[i]] = 1
+        else direct[folder] = direct[folder] " " words[i]
+      }
+      known[folder] = 1
+    }
+    # Every folder a folder reaches, itself included.
+    for (folder in known) {
+      delete seen
+      pending[1] = folder; todo = 1
+      while (todo > 0) {
+        next_folder = pending[todo--]
+        if (next_folder in seen) continue
+        seen[next_folder] = 1
+        reaches[folder, next_folder] = 1
+        count = split(direct[next_folder], words, " ")
+        for (i = 1; i <= count; i++) pending[++todo] = words[i]
+      }
+    }
+  }
+  {
+    source = $0; sub(/:.*/, "", source)
+    header = $0; sub(/^[^:]*:#include /, "", header)
+    folder = source; sub(/\/[^\/]*$/, "", folder)
+    if (header ~ /^"/) {
+      gsub(/"/, "", header)
+      target = header; sub(/\/[^\/]*$/, "", target)
+      # net/transport/X.h belongs to net/transport, not net.
+      if (!((folder, target) in reaches)) {
+        printf "%s includes \"%s\", but %s/ may not depend on %s/\n", source, header, folder, target
+        failures++
+      }
+      next
+    }
+    for (name in library)
+      if (header ~ library[name] && !((folder, name) in external)) {
+        printf "%s includes %s, which only %s may\n", source, title[name], owners[name]
+        failures++
+      }
+  }
+  END {
+    if (failures) exit 1
+    print "every folder includes only what it may depend on"
+  }'
