@@ -40,7 +40,7 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string&) { o.Help = true; }},
       {"--version", TTakes::Nothing, "", "show the version and exit",
        [](TOptions& o, const std::string&) { o.Version = true; }},
-      {"--host", TTakes::OptionalValue, "PORT", "wait for a guest to play with (port 7217 unless given)",
+      {"--host", TTakes::OptionalValue, "PORT", "wait for a guest (port 7217 unless given; the router is asked to open it)",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Host);
          o.Network.Port = value.empty() ? DefaultPort : CheckedValue(ParsePort, value);
