@@ -18,11 +18,11 @@ uint16_t ParsePort(const std::string& text) {
   return static_cast<uint16_t>(port);
 }
 
-std::pair<std::string, uint16_t> ParseHostPort(const std::string& text) {
+std::pair<std::string, uint16_t> ParseHostPort(const std::string& text, uint16_t defaultPort) {
   const auto colon = text.rfind(':');
   const std::string host = colon == std::string::npos ? text : text.substr(0, colon);
   if (host.empty()) throw std::invalid_argument("no host in '" + text + "'");
-  return {host, colon == std::string::npos ? DefaultPort : ParsePort(text.substr(colon + 1))};
+  return {host, colon == std::string::npos ? defaultPort : ParsePort(text.substr(colon + 1))};
 }
 
 int ParseDelay(const std::string& text) {

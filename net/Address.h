@@ -8,8 +8,8 @@ constexpr uint16_t DefaultPort = 7217;
 
 // "PORT" -> 1..65535; raises std::invalid_argument naming what is wrong.
 uint16_t ParsePort(const std::string& text);
-// "HOST" or "HOST:PORT" (the default port when left out); raises std::invalid_argument.
-std::pair<std::string, uint16_t> ParseHostPort(const std::string& text);
+// "HOST" or "HOST:PORT" (`defaultPort` when left out); raises std::invalid_argument.
+std::pair<std::string, uint16_t> ParseHostPort(const std::string& text, uint16_t defaultPort = DefaultPort);
 // "N" -> an input delay in steps, MinDelay..MaxDelay; raises std::invalid_argument.
 int ParseDelay(const std::string& text);
 // The login name, as a player's name may travel.

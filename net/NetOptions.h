@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/Address.h"
+#include "net/internet/Stun.h"
 #include "net/Packet.h"
 
 struct TNetOptions {
@@ -14,4 +15,9 @@ struct TNetOptions {
   uint16_t Port = DefaultPort;
   std::string Name;
   int Delay = DefaultDelay;
+  // Host: ask the router to open the port (the programs do unless told --no-upnp), and a STUN
+  // server to ask for the public address (--stun; empty: no outside server is contacted).
+  bool OpenPort = false;
+  std::string StunHost;
+  uint16_t StunPort = DefaultStunPort;
 };

@@ -38,6 +38,7 @@ constexpr std::size_t StepEventBudgetBytes = 900;  // keeps one half well inside
 constexpr int MaxEventsPerPump = 256;
 constexpr int32_t NoticeLife = 300;        // frames
 constexpr int32_t ErrorLife = 500;         // frames
+constexpr int32_t InternetLineLife = 2000; // frames: long enough to read out to the other player
 constexpr int WaitingX = 250, WaitingY = 230;
 
 std::size_t EncodedCost(const TInputEvent& event) {
@@ -78,6 +79,12 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
   else Link = TLink::Connect(Options.HostName, Options.Port);
+  if (Options.Role == TNetOptions::Host && (Options.OpenPort || !Options.StunHost.empty())) {
+    Opener = std::make_unique<TPortOpener>(TInternetOptions{Options.Port, Options.OpenPort, Options.StunHost, Options.StunPort});
+    Link->OnDatagram = [opener = Opener.get()](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
+      return opener->Offer(TEndpoint{address, port}, data, size);
+    };
+  }
 }
 
 TNetSession::~TNetSession() {
@@ -439,7 +446,19 @@ void TNetSession::Tick() {
     // No frame runs while waiting; the notice goes over the last picture, which the next frame clears.
     Form.ShowOverPicture(WaitingX, WaitingY, notice);
   }
+  ShowInternetLines();
   Link->Flush();
+}
+
+void TNetSession::ShowInternetLines() {
+  if (!Opener) return;
+  const auto send = [this](const TEndpoint& to, const std::vector<uint8_t>& bytes) {
+    Link->SendDatagram(to.Address, to.Port, bytes);
+  };
+  for (const std::string& line : Opener->Pump(send)) {
+    Form.PostLocalLine(line, InternetLineLife);
+    if (OnInternetLine) OnInternetLine(line);
+  }
 }
 
 std::string TNetSession::WaitingNotice() const {

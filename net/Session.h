@@ -12,6 +12,7 @@
 
 #include "net/Address.h"
 #include "net/Controls.h"
+#include "net/internet/PortOpener.h"
 #include "net/transport/Link.h"
 #include "net/Lockstep.h"
 #include "net/NetOptions.h"
@@ -58,6 +59,9 @@ class TNetSession {
   TFigures Figures() const { return {Frames, InputDelaySumMs, InputDelays, Link ? Link->BytesSent() : 0}; }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
+  // Host: each line about reaching this game from the internet, as it becomes known; it is also
+  // this machine's local line.
+  std::function<void(const std::string& line)> OnInternetLine;
 
  private:
   using TClockPoint = std::chrono::steady_clock::time_point;
@@ -67,6 +71,9 @@ class TNetSession {
   TGamepads& Pads;
   TLocalPads LocalPads;
   TNetOptions Options;
+  // Host: the router's port and the public address, asked beside the frame loop; it outlives the
+  // link, which hands it the STUN server's datagrams.
+  std::unique_ptr<TPortOpener> Opener;
   std::unique_ptr<TLink> Link;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
@@ -113,6 +120,7 @@ class TNetSession {
   void RunStep(const TStep& host, const TStep& guest);
   void CompareChecksums();
   void Tick();
+  void ShowInternetLines();
 };
 
 // A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected), or what

@@ -40,7 +40,7 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string&) { o.Help = true; }},
       {"--version", TTakes::Nothing, "", "show the version and exit",
        [](TOptions& o, const std::string&) { o.Version = true; }},
-      {"--host", TTakes::OptionalValue, "PORT", "wait for a guest to play with (port 7217 unless given)",
+      {"--host", TTakes::OptionalValue, "PORT", "wait for a guest (port 7217 unless given; the router is asked to open it)",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Host);
          o.Network.Port = value.empty() ? DefaultPort : CheckedValue(ParsePort, value);
@@ -48,7 +48,16 @@ const std::vector<TOptionRow>& Rows() {
       {"--join", TTakes::Value, "HOST[:PORT]", "join the game a host waits with",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Guest);
-         std::tie(o.Network.HostName, o.Network.Port) = CheckedValue(ParseHostPort, value);
+         std::tie(o.Network.HostName, o.Network.Port) =
+             CheckedValue([](const std::string& v) { return ParseHostPort(v); }, value);
+       }},
+      {"--no-upnp", TTakes::Nothing, "", "host without asking the router to open the port",
+       [](TOptions& o, const std::string&) { o.NoUpnp = true; }},
+      {"--stun", TTakes::Value, "HOST[:PORT]",
+       "host: ask this STUN server for the public address when the router's is not public",
+       [](TOptions& o, const std::string& value) {
+         std::tie(o.Network.StunHost, o.Network.StunPort) =
+             CheckedValue([](const std::string& v) { return ParseHostPort(v, DefaultStunPort); }, value);
        }},
       {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
@@ -96,6 +105,10 @@ TOptions ParseOptions(int argc, char** argv) {
   // The guest plays on the delay the host's welcome names.
   if (delayGiven && options.Networked && options.Network.Role == TNetOptions::Guest)
     throw TUsageError("the input delay is the host's choice");
+  const bool hosting = options.Networked && options.Network.Role == TNetOptions::Host;
+  if (!hosting && (options.NoUpnp || !options.Network.StunHost.empty()))
+    throw TUsageError("--no-upnp and --stun go with --host");
+  options.Network.OpenPort = hosting && !options.NoUpnp;
   // A replay plays alone: its recorded input would fight the peer's.
   if (options.Networked && !options.ReplayFile.empty())
     throw TUsageError("--replay cannot be combined with --host or --join");

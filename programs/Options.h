@@ -11,10 +11,11 @@
 struct TOptions {
   bool Help = false;
   bool Version = false;
-  // Network play: --host [PORT] or --join HOST[:PORT], with --name and --delay. An empty name
-  // means the login name.
+  // Network play: --host [PORT] or --join HOST[:PORT], with --name and --delay; the host also
+  // with --no-upnp and --stun. An empty name means the login name.
   bool Networked = false;
   TNetOptions Network;
+  bool NoUpnp = false;  // the host leaves the router alone
   bool Home = false;  // play in the player's own folder instead of the working directory
   std::string ReplayFile;  // --replay: show this recorded round instead of playing
   std::vector<TPilotSeat> Pilots;  // --pilot, in order: a later one for the same ship wins

@@ -106,6 +106,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
   if (network && game.Form) {
     Application.Guard([&] {
       session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, *network);
+      // The other player needs this line before the host's guest can arrive.
+      session->OnInternetLine = [&out](const std::string& text) { out << text << std::endl; };
     });
     // A guest that cannot join has already said why.
     if (session && !session->WaitForStart(NetStartLimitMs) && network->Role == TNetOptions::Host)

@@ -12,7 +12,8 @@
 namespace {
 
 const char* const Usage =
-    "usage: vantor-script [--host PORT | --join HOST:PORT] [--name NAME] [--delay N] SCRIPT\n"
+    "usage: vantor-script [--host PORT [--no-upnp] [--stun HOST[:PORT]] | --join HOST:PORT] [--name NAME]\n"
+    "                     [--delay N] SCRIPT\n"
     "       (- reads the script from standard input)\n";
 
 }  // namespace
@@ -20,13 +21,20 @@ const char* const Usage =
 int main(int argc, char** argv) {
   TNetOptions options;
   options.Name = DefaultPlayerName();
-  bool networked = false;
+  bool networked = false, noUpnp = false;
   std::string name;
   try {
     int i = 1;
-    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
-      const std::string option = argv[i], value = argv[i + 1];
-      if (option == "--host" || option == "--join") {
+    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; ++i) {
+      const std::string option = argv[i];
+      if (option == "--no-upnp") {
+        noUpnp = true;
+        continue;
+      }
+      const std::string value = argv[++i];
+      if (option == "--stun") {
+        std::tie(options.StunHost, options.StunPort) = ParseHostPort(value, DefaultStunPort);
+      } else if (option == "--host" || option == "--join") {
         const TNetOptions::TRole role = option == "--host" ? TNetOptions::Host : TNetOptions::Guest;
         if (networked && options.Role != role) throw std::invalid_argument("--host and --join exclude each other");
         options.Role = role;
@@ -42,6 +50,10 @@ int main(int argc, char** argv) {
       }
     }
     if (i + 1 != argc) throw std::invalid_argument("one script expected");
+    const bool hosting = networked && options.Role == TNetOptions::Host;
+    if (!hosting && (noUpnp || !options.StunHost.empty())) throw std::invalid_argument("--no-upnp and --stun go with --host");
+    // The host asks its router to open the port and prints what the other player types.
+    options.OpenPort = hosting && !noUpnp;
     name = argv[i];
   } catch (const std::exception& error) {
     std::cerr << "vantor-script: " << error.what() << "\n" << Usage;

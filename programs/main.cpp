@@ -87,7 +87,13 @@ int main(int argc, char** argv) {
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
     Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, options.Network); });
-    if (network) Application.OnIdle = [&network] { network->Service(); };
+    if (network) {
+      Application.OnIdle = [&network] { network->Service(); };
+      network->OnInternetLine = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
+    }
   }
   sound.LoadOptions();
   pilots.LoadOptions();

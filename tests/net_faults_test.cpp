@@ -199,7 +199,7 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
                    "frames 5\nkey Insert\nkey Tab\ntype game logic\nkey Return\ntype max fps\nkey Return\n"
                    "type 30\nkey Return\nkey Return\nframes 10\nkey Insert\nkey Tab\ntype game logic\nkey Return\n"
                    "type save\nkey Return\nkey Insert\nframes 10\nprint MaxFps MessageText[0] MessageText[1]\nframes 100\n");
-  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(port), "--name", "Ann", "script.txt"},
+  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(port), "--no-upnp", "--name", "Ann", "script.txt"},
                      hostFolder.Path, "out.txt");
   TNetOptions options;
   options.Role = TNetOptions::Guest;

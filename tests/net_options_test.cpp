@@ -40,6 +40,32 @@ TEST(NetOptions, HostingAndJoiningWithTheirDefaults) {
   EXPECT_FALSE(Parse({}).Networked) << "without options the game plays alone";
 }
 
+TEST(NetOptions, TheHostAsksItsRouterUnlessToldNotToAndAsksAStunServerOnlyWhenGiven) {
+  const struct {
+    std::vector<std::string> Words;
+    bool OpenPort;
+    std::string StunHost;
+    uint16_t StunPort;
+  } cases[] = {
+      {{"--host"}, true, "", 3478},
+      {{"--no-upnp", "--host", "9000"}, false, "", 3478},
+      {{"--host", "--stun", "stun.example.org"}, true, "stun.example.org", 3478},
+      {{"--stun=10.1.2.3:19302", "--no-upnp", "--host"}, false, "10.1.2.3", 19302},
+  };
+  for (const auto& c : cases) {
+    const TOptions options = Parse(c.Words);
+    EXPECT_EQ(options.Network.OpenPort, c.OpenPort) << c.Words[0];
+    EXPECT_EQ(options.Network.StunHost, c.StunHost);
+    EXPECT_EQ(options.Network.StunPort, c.StunPort);
+  }
+  EXPECT_FALSE(Parse({"--join", "a"}).Network.OpenPort) << "a guest opens nothing";
+  EXPECT_FALSE(Parse({}).Network.OpenPort);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--join", "a", "--no-upnp"}, std::vector<std::string>{"--stun", "s"},
+        std::vector<std::string>{"--host", "--stun", ":3478"}, std::vector<std::string>{"--host", "--no-upnp=1"}})
+    EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
+}
+
 TEST(NetOptions, WrongValuesAreUsageErrors) {
   const std::vector<std::vector<std::string>> wrong = {
       {"--host", "0"},          {"--host", "65536"},       {"--host", "port"},

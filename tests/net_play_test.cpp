@@ -78,7 +78,7 @@ TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int
   host.Write("script.txt", scripts.Host);
   guest.Write("script.txt", scripts.Guest);
   const std::string delayText = std::to_string(delay);
-  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(hostPort), "--name", "Ann", "--delay", delayText,
+  TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(hostPort), "--no-upnp", "--name", "Ann", "--delay", delayText,
                       "script.txt"},
                      host.Path, "out.txt");
   TChild guestProcess({VANTOR_SCRIPT_BINARY, "--join", "127.0.0.1:" + std::to_string(joinPort), "--name", "Bob",

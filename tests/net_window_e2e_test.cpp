@@ -15,7 +15,7 @@ class NetWindows : public ::testing::Test {
   void SetUp() override {
     Server = StartXServer(Display, "1400x600");
     const std::string port = std::to_string(nettest::FreeUdpPort());
-    Host = Spawn({VANTOR_BINARY, "--host", port, "--name", "Ann"}, HostFolder.Path.string());
+    Host = Spawn({VANTOR_BINARY, "--host", port, "--no-upnp", "--name", "Ann"}, HostFolder.Path.string());
     HostWindow = WaitForNewWindow("");
     Guest = Spawn({VANTOR_BINARY, "--join", "127.0.0.1:" + port, "--name", "Bob"}, GuestFolder.Path.string());
     GuestWindow = WaitForNewWindow(HostWindow);

@@ -6,10 +6,14 @@ VANTOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VANTOR_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libenet-dev fonts-dejavu-core
+  libminiupnpc-dev libnatpmp-dev
   libgtest-dev libbenchmark-dev libsdl2-gfx-dev
   xvfb xdotool imagemagick openbox x11-utils libxdamage-dev
   dpkg-dev file desktop-file-utils appstream zlib1g-dev
   clang-14 libclang-rt-14-dev lld
+  # The lab internet of tests/internet/: namespaces, routers, a UPnP router and a STUN server.
+  # miniupnpd-nftables is the daemon alone, without the service package's questions and start.
+  iproute2 nftables miniupnpd-nftables stun-server
 )
 
 vantor_install_packages() {

@@ -26,11 +26,16 @@ void StartLibrary() {
   });
 }
 
+class TEnetLink;
+// The link whose Poll is running: the library's intercept has no room for it.
+thread_local TEnetLink* Polling = nullptr;
+
 class TEnetLink : public TLink {
  public:
   explicit TEnetLink(ENetHost* host) : Host(host) {
     // Refused by the library before the game sees it, and before it is reassembled.
     Host->maximumPacketSize = MaxPacketBytes;
+    Host->intercept = Intercept;
   }
   ~TEnetLink() override {
     for (size_t i = 0; i < Host->peerCount; ++i)
@@ -42,7 +47,9 @@ class TEnetLink : public TLink {
   TEvent Poll(uint32_t timeoutMs) override {
     ENetEvent event;
     TEvent result;
+    Polling = this;
     const int got = enet_host_service(Host, &event, timeoutMs);
+    Polling = nullptr;
     if (got <= 0) return result;
     result.Peer = static_cast<int>(event.peer - Host->peers);
     switch (event.type) {
@@ -77,8 +84,26 @@ class TEnetLink : public TLink {
 
   uint64_t BytesSent() const override { return Host->totalSentData; }
 
+  void SendDatagram(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) override {
+    ENetAddress to{};
+    to.host = ENET_HOST_TO_NET_32(address);
+    to.port = port;
+    ENetBuffer buffer{};
+    buffer.data = const_cast<uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    enet_socket_send(Host->socket, &to, &buffer, 1);
+  }
+
  private:
   ENetHost* Host;
+  static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    TEnetLink* link = Polling;
+    if (!link || link->Host != host || !link->OnDatagram) return 0;
+    return link->OnDatagram(ENET_NET_TO_HOST_32(host->receivedAddress.host), host->receivedAddress.port, host->receivedData,
+                            host->receivedDataLength)
+               ? 1
+               : 0;
+  }
   ENetPeer* PeerAt(int peer) const {
     if (peer < 0 || static_cast<size_t>(peer) >= Host->peerCount) return nullptr;
     return &Host->peers[peer];

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,4 +45,11 @@ class TLink {
   virtual void Disconnect(int peer) = 0;
   // UDP payload bytes sent so far, the transport's own headers and acknowledgements included.
   virtual uint64_t BytesSent() const = 0;
+
+  // One datagram outside the transport's protocol, from the same socket, to an IPv4 address and
+  // port (host byte order): what a STUN server sees is the game's own port.
+  virtual void SendDatagram(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) = 0;
+  // Shown every datagram that arrives, while Poll runs, before the transport reads it; a true
+  // answer takes it away from the transport.
+  std::function<bool(uint32_t address, uint16_t port, const uint8_t* data, std::size_t size)> OnDatagram;
 };

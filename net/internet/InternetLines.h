@@ -1,0 +1,24 @@
+// What the host tells its player once the router and the STUN server have answered: the line
+// others type to join, or why there is none, and the address for players on the same network.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/internet/RouterPort.h"
+#include "net/internet/Stun.h"
+
+struct TReachReport {
+  uint16_t Port = 0;        // the game's own UDP port
+  bool RouterAsked = false;
+  TRouterAnswer Router;
+  std::string StunServer;   // as given; empty when none was asked
+  TStunAnswer Stun;         // Refusal says why there is no address
+  std::string LocalAddress; // empty when unknown
+};
+
+// A "join with" line only for an address that is public, well formed and whose port is open.
+std::vector<std::string> InternetLines(const TReachReport& report);
+// Whether the STUN server is needed: the router's own address is not public, or no router opened
+// the port.
+bool NeedsStun(const TRouterAnswer& router);
