@@ -16,13 +16,11 @@ class NetWindows : public ::testing::Test {
     Server = StartXServer(Display, "1400x600");
     const std::string port = std::to_string(nettest::FreeUdpPort());
     Host = Spawn({VANTOR_BINARY, "--host", port, "--no-upnp", "--name", "Ann"}, HostFolder.Path.string());
-    HostWindow = WaitForNewWindow("");
+    ASSERT_FALSE(WaitForWindowOf(Host).empty()) << Shell("xwininfo -root -tree | grep '\"'");
     Guest = Spawn({VANTOR_BINARY, "--join", "127.0.0.1:" + port, "--name", "Bob"}, GuestFolder.Path.string());
-    GuestWindow = WaitForNewWindow(HostWindow);
-    ASSERT_FALSE(HostWindow.empty()) << Shell("xwininfo -root -tree | grep '\"'");
-    ASSERT_FALSE(GuestWindow.empty());
-    Shell("xdotool windowmove " + HostWindow + " 0 0");
-    Shell("xdotool windowmove " + GuestWindow + " 700 0");
+    ASSERT_FALSE(WaitForWindowOf(Guest).empty());
+    Shell("xdotool windowmove " + WaitForWindowOf(Host) + " 0 0");
+    Shell("xdotool windowmove " + WaitForWindowOf(Guest) + " 700 0");
     std::this_thread::sleep_for(1500ms);  // the guest joins
   }
   void TearDown() override {
@@ -31,54 +29,56 @@ class NetWindows : public ::testing::Test {
     Stop(Server);
   }
 
-  // The game's window that is not `known`; up to two minutes, as a machine busy with other work
-  // has been seen to take more than half a minute to start a game.
-  std::string WaitForNewWindow(const std::string& known) {
+  // The visible game window of a process, looked up afresh each time: while a game starts, SDL may
+  // replace the first window it made (a renderer that wants another kind), so an id kept from then
+  // can name a window that is gone. Up to two minutes, as a machine busy with other work has been
+  // seen to take more than half a minute to start a game.
+  std::string WaitForWindowOf(pid_t game) {
     for (int attempt = 0; attempt < 1200; ++attempt) {
-      const std::string ids = Shell("xdotool search --onlyvisible --name '^Vantor by' 2>/dev/null");
-      std::size_t start = 0;
-      while (start < ids.size()) {
-        const std::size_t end = ids.find('\n', start);
-        const std::string id = ids.substr(start, end - start);
-        if (!id.empty() && id != known) return id;
-        if (end == std::string::npos) break;
-        start = end + 1;
+      const std::string ids = Shell("xdotool search --all --onlyvisible --pid " + std::to_string(game) +
+                                    " --name '^Vantor by' 2>/dev/null");
+      // Windows are listed bottom to top, so a replacement comes last.
+      const std::size_t end = ids.find_last_not_of('\n');
+      if (end != std::string::npos) {
+        const std::size_t newline = ids.rfind('\n', end);
+        const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+        return ids.substr(begin, end + 1 - begin);
       }
       std::this_thread::sleep_for(100ms);
     }
     return "";
   }
-  // Holds keys (X keysyms) in one window: it takes the focus first.
-  void Hold(const std::string& window, const std::string& keys, std::chrono::milliseconds time) {
-    Shell("xdotool windowfocus --sync " + window);
+  // Holds keys (X keysyms) in one game's window: it takes the focus first.
+  void Hold(pid_t game, const std::string& keys, std::chrono::milliseconds time) {
+    Shell("xdotool windowfocus --sync " + WaitForWindowOf(game));
     Shell("xdotool keydown " + keys);
     std::this_thread::sleep_for(time);
     Shell("xdotool keyup " + keys);
   }
-  Picture Shot(const std::string& window) { return ShotOf(Display, window); }
+  Picture Shot(pid_t game) { return ShotOf(Display, WaitForWindowOf(game)); }
 
   nettest::TPlayerFolder HostFolder{"host"}, GuestFolder{"guest"};
-  std::string Display, HostWindow, GuestWindow;
+  std::string Display;
   pid_t Server = 0, Host = 0, Guest = 0;
 };
 
 TEST_F(NetWindows, EachPlayerFliesTheirOwnShipOnBothScreens) {
-  Hold(HostWindow, "Return", 300ms);
+  Hold(Host, "Return", 300ms);
   std::this_thread::sleep_for(700ms);
-  for (const std::string& window : {HostWindow, GuestWindow}) {
-    const Picture start = Shot(window);
+  for (const pid_t game : {Host, Guest}) {
+    const Picture start = Shot(game);
     ASSERT_EQ(start.Width, 640);
-    EXPECT_GT(start.Count(100, 100, 150, 150, ShipGrey), 100) << "both ships at the start, window " << window;
+    EXPECT_GT(start.Count(100, 100, 150, 150, ShipGrey), 100) << "both ships at the start, game " << game;
   }
   // Player one (the host) flies straight up to the top edge; player two (the guest, on player
   // one's keys: either set drives the local ship) turns and flies off the other way.
-  Hold(HostWindow, "Up", 800ms);
-  Hold(GuestWindow, "Left", 300ms);
-  Hold(GuestWindow, "Up", 1500ms);
+  Hold(Host, "Up", 800ms);
+  Hold(Guest, "Left", 300ms);
+  Hold(Guest, "Up", 1500ms);
   // The host pauses: both machines stop at the same frame.
-  Hold(HostWindow, "F1", 150ms);
+  Hold(Host, "F1", 150ms);
   std::this_thread::sleep_for(800ms);
-  const Picture host = Shot(HostWindow), guest = Shot(GuestWindow);
+  const Picture host = Shot(Host), guest = Shot(Guest);
   ASSERT_EQ(host.Width, 640);
   ASSERT_EQ(guest.Width, 640);
   for (const Picture* picture : {&host, &guest}) {
