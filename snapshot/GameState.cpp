@@ -70,7 +70,6 @@ TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepa
     : Form(form), Sounds(sounds), Pads(pads) {}
 
 void TGameState::Save(TSnapshot& into) {
-  into.Bytes.clear();
   TSaveArchive out(into.Bytes);
 
   const TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
@@ -114,6 +113,7 @@ void TGameState::Save(TSnapshot& into) {
     Pads->Keep(PadState);
     PadsPart(out, PadState);
   }
+  out.Finish();
 }
 
 void TGameState::Load(const TSnapshot& from) {
