@@ -162,6 +162,13 @@ TReplaySteps::TReplaySteps(const TReplay& replay) : State(std::make_unique<TStat
 
 TReplaySteps::~TReplaySteps() = default;
 
+TReplaySteps::TReplaySteps(const TReplaySteps& other) : State(std::make_unique<TState>(*other.State)) {}
+
+TReplaySteps& TReplaySteps::operator=(const TReplaySteps& other) {
+  if (this != &other) State = std::make_unique<TState>(*other.State);
+  return *this;
+}
+
 std::optional<TReplayStep> TReplaySteps::Next() { return State->Next(); }
 
 TReplay ReadReplay(const std::string& bytes, const std::string& name) {

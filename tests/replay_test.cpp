@@ -18,6 +18,7 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 #include "replay/Screenshots.h"
+#include "snapshot/GameState.h"
 #include "programs/Script.h"
 #include "tuning/SettingsFile.h"
 
@@ -456,6 +457,68 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
     EXPECT_EQ(RunScript(in, out, err), 2);
     EXPECT_EQ(err.str(), message);
   }
+}
+
+// The whole state and the picture of a replay at a recorded frame.
+struct TPlayedTo {
+  TSnapshot State;
+  std::string Picture;
+};
+
+TPlayedTo StateOf(THeadless& game) {
+  TPlayedTo played;
+  TGameState(*game.Form, game.Input, &game.Sound, &game.Pads).Save(played.State);
+  EXPECT_TRUE(game.Shot("picture.bmp"));
+  played.Picture = ReadFile("picture.bmp");
+  return played;
+}
+
+void ExpectSame(const TPlayedTo& jumped, const TPlayedTo& straight) {
+  EXPECT_EQ(FirstDifference(jumped.State, straight.State), "");
+  EXPECT_TRUE(jumped.Picture == straight.Picture) << "the pictures differ";
+}
+
+TEST_F(Replay, JumpsBackAndForwardLandOnThePictureAndStatePlayedFromTheStart) {
+  GameFixture recorded;
+  RecordRandomRound(recorded, 6);
+  recorded.Game.reset();
+  const std::string file = OnlyReplay(recorded);
+  const std::string bytes = ReadFile(file);
+  // A fresh game playing the replay in the window's player.
+  struct TPlayback {
+    GameFixture Fixture;
+    THeadless& Game = Fixture.Start();
+    TScreenshots Screenshots{*Game.Form, Game.Input};
+    TReplayPlayer Player;
+    explicit TPlayback(const std::string& bytes)
+        : Player(*Game.Form, Game.Input, {Game.Pads, Game.Sound, Game.Pilots}, Screenshots, ReadReplay(bytes, "r")) {
+      Player.Begin();
+    }
+  };
+  auto playedTo = [&](int frames) {
+    TPlayback straight(bytes);
+    straight.Game.Frames(frames);
+    EXPECT_EQ(straight.Player.Frame(), frames);
+    return StateOf(straight.Game);
+  };
+  const TPlayedTo at20 = playedTo(20), at130 = playedTo(130), at140 = playedTo(140), at430 = playedTo(430);
+
+  TPlayback jumping(bytes);
+  THeadless& game = jumping.Game;
+  game.Frames(430);
+  game.Key(vk::Left);  // five seconds back, from a mark four seconds before
+  EXPECT_EQ(jumping.Player.Frame(), 130);
+  ExpectSame(StateOf(game), at130);
+  game.Frames(10);  // the recording goes on from its place in the file
+  ExpectSame(StateOf(game), at140);
+  game.Key(vk::Home);
+  EXPECT_EQ(jumping.Player.Frame(), 0);
+  game.Frames(20);
+  ExpectSame(StateOf(game), at20);
+  game.Frames(110);
+  game.Key(vk::Right);  // forward, past frames played before and marked already
+  EXPECT_EQ(jumping.Player.Frame(), 430);
+  ExpectSame(StateOf(game), at430);
 }
 
 TEST_F(Replay, ALongFileCostsLittleMoreThanItsBytesAndTheWindowKeepsAnswering) {
