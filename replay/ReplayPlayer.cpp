@@ -22,7 +22,7 @@ constexpr int UnseenEventBudget = 1 << 30;
 TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
                              TReplay replay)
     : Form(form), Hub(hub), Devices(devices), Screenshots(screenshots), Replay(std::move(replay)),
-      State(form, hub, &devices.Sound, &devices.Pads) {
+      State(form, hub, &devices.Sound, &devices.Pads, &devices.Pilots) {
   Screenshots.WriteFiles = false;
   Hub.Divert = [this](const TInputEvent& event) { Live(event); };
 }

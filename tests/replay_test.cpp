@@ -223,6 +223,41 @@ TEST_F(Replay, ARoundPlayedWithOtherBindingsReplaysOnTheDefaults) {
   EXPECT_FALSE(fs::exists(fixture.Folder.Path / "controls.txt"));
 }
 
+// The console's Return redraws the sprites between frames, and a ship's draw step there starts an
+// asteroid seeded from the time of day: the replay reads the time the key read.
+TEST_F(Replay, AnAsteroidStartedBetweenFramesReplaysFromTheTimeItsKeyRead) {
+  GameFixture fixture;
+  Played live;
+  {
+    THeadless& game = fixture.Start();
+    Recording recording(game);
+    fixture.Form().AsteroidsOn = true;
+    fixture.Form().AsteroidMax = 50;
+    StartRound(game);
+    game.Clock.TimeOfDay = 1111;
+    game.Frames(3);
+    game.Key(vk::Insert);
+    game.Key(vk::Tab);
+    game.Type("asteroid");
+    game.Clock.TimeOfDay = 98765432;
+    game.Key(vk::Return);
+    game.Frames(2);
+    game.Key(vk::Escape);
+    live.Frames.push_back(game.SpriteLines());
+  }
+  fixture.Game.reset();
+  const std::string replay = ReadFile(OnlyReplay(fixture));
+  EXPECT_NE(replay.find("\nclock 98765432\nkeydown Return\n"), std::string::npos) << replay;
+  std::istringstream in(replay + "sprites\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunScript(in, out, err), 0) << err.str();
+  std::vector<std::string> replayed;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("T", 0) == 0) replayed.push_back(line);
+  EXPECT_EQ(replayed, live.Frames[0]);
+}
+
 // Pads that sit in both seats and hold controls before the round starts: the replay must begin
 // with them, or their held controls and their later events of the round are lost.
 TEST_F(Replay, PadsSeatedAndHeldBeforeTheRoundReplayFrameForFrame) {
@@ -467,7 +502,7 @@ struct TPlayedTo {
 
 TPlayedTo StateOf(THeadless& game) {
   TPlayedTo played;
-  TGameState(*game.Form, game.Input, &game.Sound, &game.Pads).Save(played.State);
+  TGameState(*game.Form, game.Input, &game.Sound, &game.Pads, &game.Pilots).Save(played.State);
   EXPECT_TRUE(game.Shot("picture.bmp"));
   played.Picture = ReadFile("picture.bmp");
   return played;
