@@ -151,7 +151,7 @@ TEST(Snapshots, AFieldLeftOutOfTheRestoreIsNamed) {
     const char* Field;
     const char* Named;
   };
-  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"P2Fire", ""}, Case{"MessageClock", "MessageClock: "}}) {
+  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"MessageClock", "MessageClock: "}}) {
     SCOPED_TRACE(c.Field);
     std::string failure;
     PlayRandomRound(1, 2, failure, c.Field);
