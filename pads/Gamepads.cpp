@@ -102,6 +102,20 @@ void TGamepads::ShowLayout() const {
   GameForm->PadLayoutLines = seated ? PadLayoutText() : std::vector<std::string>{};
 }
 
+void TGamepads::Keep(TKept& into) const {
+  into.Seats = Seats;
+  into.PlayerOneStates = PlayerOneStates;
+  into.KeysDown = KeysDown;
+}
+
+void TGamepads::PutKept(const TKept& kept) {
+  const bool seatsChanged = kept.Seats[0].Taken != Seats[0].Taken || kept.Seats[1].Taken != Seats[1].Taken;
+  Seats = kept.Seats;
+  PlayerOneStates = kept.PlayerOneStates;
+  KeysDown = kept.KeysDown;
+  if (seatsChanged) ShowLayout();
+}
+
 std::map<int32_t, TPadControls> TGamepads::Held() const {
   std::map<int32_t, TPadControls> held;
   for (const TSeat& seat : Seats)

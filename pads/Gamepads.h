@@ -50,6 +50,23 @@ class TGamepads : private TGameEventListener {
   // follows what the pads hold now, not what they held before (Back opens no menu).
   void TakeBack(const std::map<int32_t, TPadControls>& pads);
 
+  // What the pads keep between frames, for snapshots: each seat, and what player one's states and
+  // the keys they follow hold.
+  struct TKeptSeat {
+    bool Taken = false;
+    int32_t Device = 0;
+    TPadControls Controls;
+    TPadActions Actions;
+  };
+  struct TKept {
+    std::array<TKeptSeat, PlayerCount> Seats;
+    std::bitset<InputStateCount> PlayerOneStates;
+    std::bitset<256> KeysDown;
+  };
+  void Keep(TKept& into) const;
+  // Takes the state back as it was kept, quietly: no message, rumble or menu.
+  void PutKept(const TKept& kept);
+
   struct TPulse {
     uint16_t Strength;  // of 65535
     uint32_t DurationMs;
@@ -59,12 +76,7 @@ class TGamepads : private TGameEventListener {
   std::function<void(int player, int32_t device, const TPulse& pulse)> Rumble;
 
  private:
-  struct TSeat {
-    bool Taken = false;
-    int32_t Device = 0;
-    TPadControls Controls;
-    TPadActions Actions;
-  };
+  using TSeat = TKeptSeat;
   TInputHub& Hub;
   std::array<TSeat, PlayerCount> Seats;
   // The input states player one's pad holds, which the form's keyboard reports as keys.

@@ -21,6 +21,7 @@
 #include "replay/ScriptLine.h"
 #include "programs/PadScript.h"
 #include "programs/ReplayCommands.h"
+#include "programs/SyncTest.h"
 #include "replay/ReplayLines.h"
 
 namespace {
@@ -37,6 +38,9 @@ int ParseCount(const std::string& text) {
     throw ScriptError("not a frame count: '" + text + "'");
   return count;
 }
+
+// The deepest synctest: a window of frames beyond any rollback.
+constexpr int DeepestSyncTest = 600;
 
 // How long a host waits for its guest, and a guest for its welcome, before playing alone.
 constexpr uint32_t NetStartLimitMs = 30000;
@@ -113,6 +117,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
     game.Net = session.get();
   }
   flushErrors();
+  std::unique_ptr<TSyncTest> sync;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::optional<TScriptLine> parts = SplitScriptLine(line);
@@ -123,13 +128,23 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
     try {
       if (!game.Form) throw ScriptError("the game did not start");
       if (command != Commands().end()) command->second(game, argument, out);
-      else if (!replay.Run(word, argument)) throw ScriptError("unknown command '" + word + "'");
+      else if (word == "synctest") {
+        const int depth = ParseCount(argument);
+        if (depth > DeepestSyncTest) throw ScriptError("synctest goes back at most " + std::to_string(DeepestSyncTest) + " frames");
+        if (game.Net) throw ScriptError("synctest runs in a game of one machine");
+        if (!sync) sync = std::make_unique<TSyncTest>(game);
+        sync->SetDepth(depth);
+      } else if (!replay.Run(word, argument)) throw ScriptError("unknown command '" + word + "'");
     } catch (const std::runtime_error& error) {
       flushErrors();
       err << "line " << number << ": " << error.what() << "\n";
       return 2;
     }
     flushErrors();
+    if (sync && !sync->Failure().empty()) {
+      err << "line " << number << ": " << sync->Failure() << "\n";
+      return 2;
+    }
     out.flush();
     if (game.Form->IsClosed()) break;
   }

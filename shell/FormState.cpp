@@ -31,6 +31,12 @@ void Assign(Value& value, const std::string& text) {
     value = static_cast<Value>(ParseFieldNumber(text, std::numeric_limits<Value>::min(), std::numeric_limits<Value>::max()));
 }
 
+// A number a snapshot took from the same field: it fits the field's type.
+template <typename Value>
+void SetValue(Value& value, int64_t number) {
+  if constexpr (!std::is_same_v<Value, std::string>) value = static_cast<Value>(number);
+}
+
 template <typename Value>
 int64_t NumberOf(const Value& value) {
   if constexpr (std::is_same_v<Value, std::string>) return 0;  // never asked: a text field has no number
@@ -53,6 +59,9 @@ TFieldAccess Member(Field TGameForm::*member) {
     access.Write = [member](TGameForm& f, std::size_t part, const std::string& text) {
       Assign((f.*member).*ShipParamFields[part].Field, text);
     };
+    access.SetNumber = [member](TGameForm& f, std::size_t part, int64_t value) {
+      SetValue((f.*member).*ShipParamFields[part].Field, value);
+    };
   } else if constexpr (IsArray<Value>::value) {
     using Element = typename Value::value_type;
     for (std::size_t i = 0; i < std::tuple_size_v<Value>; ++i) access.Parts.push_back("[" + std::to_string(i) + "]");
@@ -62,14 +71,22 @@ TFieldAccess Member(Field TGameForm::*member) {
     access.Number = [member](const TGameForm& f, std::size_t part) { return NumberOf((f.*member)[part]); };
     access.Write = [member](TGameForm& f, std::size_t part, const std::string& text) { Assign((f.*member)[part], text); };
     access.Reset = [member](TGameForm& f) { (f.*member).fill({}); };
+    if constexpr (std::is_same_v<Element, std::string>)
+      access.ReadInto = [member](const TGameForm& f, std::size_t part, std::string& into) { into = (f.*member)[part]; };
+    else
+      access.SetNumber = [member](TGameForm& f, std::size_t part, int64_t value) { SetValue((f.*member)[part], value); };
   } else {
     access.Parts = {""};
     access.Text = std::is_same_v<Value, std::string>;
     access.Read = [member](const TGameForm& f, std::size_t) { return TextOf(f.*member); };
     access.Number = [member](const TGameForm& f, std::size_t) { return NumberOf(f.*member); };
+    if constexpr (std::is_same_v<Value, std::string>)
+      access.ReadInto = [member](const TGameForm& f, std::size_t, std::string& into) { into = f.*member; };
     if constexpr (!std::is_const_v<Field>) {
       access.Write = [member](TGameForm& f, std::size_t, const std::string& text) { Assign(f.*member, text); };
       access.Reset = [member](TGameForm& f) { f.*member = {}; };
+      if constexpr (!std::is_same_v<Value, std::string>)
+        access.SetNumber = [member](TGameForm& f, std::size_t, int64_t value) { SetValue(f.*member, value); };
     }
   }
   return access;
@@ -89,9 +106,13 @@ TFieldAccess Number(int64_t (*read)(const TGameForm&), TWriter write = nullptr, 
   return access;
 }
 
-// A text a component holds.
-TFieldAccess Words(std::string (*read)(const TGameForm&), TWriter write = nullptr, TResetter reset = nullptr) {
+using TTextInto = void (*)(const TGameForm& form, std::string& into);
+
+// A text a component holds, with the snapshots' reader where it has one.
+TFieldAccess Words(std::string (*read)(const TGameForm&), TWriter write = nullptr, TResetter reset = nullptr,
+                   TTextInto into = nullptr) {
   TFieldAccess access;
+  if (into) access.ReadInto = [into](const TGameForm& f, std::size_t, std::string& text) { into(f, text); };
   access.Parts = {""};
   access.Text = true;
   access.Read = [read](const TGameForm& f, std::size_t) { return read(f); };
@@ -112,11 +133,20 @@ TFieldAccess LocalLines() {
 
 bool Flag(const std::string& text) { return ParseFieldNumber(text, 0, 1) != 0; }
 
-// The input component's states as 36 binary digits, the last state first, as a bitset prints.
-std::string StatesText(const TInputStates& states) {
+std::bitset<InputStateCount> StateBits(const TInputStates& states) {
   std::bitset<InputStateCount> bits;
   for (int state = 0; state < InputStateCount; ++state) bits[state] = states.Contains(static_cast<TInputState>(state));
-  return bits.to_string();
+  return bits;
+}
+
+// The input component's states as 36 binary digits, the last state first, as a bitset prints.
+std::string StatesText(const TInputStates& states) { return StateBits(states).to_string(); }
+
+// The same digits into a string whose buffer is kept.
+void StatesInto(const std::bitset<InputStateCount>& bits, std::string& into) {
+  into.assign(InputStateCount, '0');
+  for (int state = 0; state < InputStateCount; ++state)
+    if (bits[state]) into[InputStateCount - 1 - state] = '1';
 }
 
 std::bitset<InputStateCount> Bits(const std::string& text) {
@@ -212,11 +242,13 @@ std::vector<TFormField> MakeTable() {
        Display, Unhashed, Skipped},
       {"Input.States",
        Words([](const TGameForm& f) { return StatesText(f.Input->InputStates); },
-             [](TGameForm& f, const std::string& v) { SetStates(f.Input->InputStates, Bits(v)); }),
+             [](TGameForm& f, const std::string& v) { SetStates(f.Input->InputStates, Bits(v)); }, nullptr,
+             [](const TGameForm& f, std::string& into) { StatesInto(StateBits(f.Input->InputStates), into); }),
        Loop, Unhashed, Applied},
       {"Input.Previous",
        Words([](const TGameForm& f) { return f.Input->PreviousHeld().to_string(); },
-             [](TGameForm& f, const std::string& v) { f.Input->RestorePreviousHeld(Bits(v)); }),
+             [](TGameForm& f, const std::string& v) { f.Input->RestorePreviousHeld(Bits(v)); }, nullptr,
+             [](const TGameForm& f, std::string& into) { StatesInto(f.Input->PreviousHeld(), into); }),
        Loop, Unhashed, Applied},
       {"code.Left",
        Number([](const TGameForm& f) { return int64_t{f.code->Left}; }, [](TGameForm& f, const std::string& v) { Assign(f.code->Left, v); }),
@@ -232,7 +264,7 @@ std::vector<TFormField> MakeTable() {
        Display, Unhashed, Applied},
       {"code.Text",
        Words([](const TGameForm& f) { return f.code->Text; }, [](TGameForm& f, const std::string& v) { f.code->Text = v; },
-             [](TGameForm& f) { f.code->Text.clear(); }),
+             [](TGameForm& f) { f.code->Text.clear(); }, [](const TGameForm& f, std::string& into) { into = f.code->Text; }),
        Session, Hashed, Applied},
       {"code.Caret",
        Number([](const TGameForm& f) { return static_cast<int64_t>(f.code->Caret); },

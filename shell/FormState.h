@@ -46,6 +46,11 @@ struct TFieldAccess {
   std::function<void(TGameForm&, std::size_t part, const std::string& text)> Write;
   // Back to the value a fresh start gives. Empty where nothing resets the field.
   std::function<void(TGameForm&)> Reset;
+  // The snapshots' fast path, so that saving and restoring every row takes microseconds and no
+  // allocation: a text read into a string whose buffer is reused, and a number set without going
+  // through text. Empty where a snapshot goes through Read and Write instead.
+  std::function<void(const TGameForm&, std::size_t part, std::string& into)> ReadInto;
+  std::function<void(TGameForm&, std::size_t part, int64_t value)> SetNumber;
 };
 
 struct TFormField {

@@ -231,6 +231,38 @@ void TSpriteEngine::ClearSprites() {
   for (TSprite* sprite : doomed) delete sprite;
 }
 
+uint64_t TSpriteEngine::CreationNumber(const TSprite& sprite) const { return sprite.GridSlot.Order; }
+
+void TSpriteEngine::Restore(const std::vector<TRestored>& children, const std::vector<uint32_t>& drawOrder,
+                            uint64_t nextOrder) {
+  // Listed marks the sprites to destroy: every child that is not kept.
+  for (TSprite* sprite : ChildList) sprite->Listed = true;
+  for (const TRestored& kept : children) kept.Sprite->Listed = false;
+  Doomed.clear();
+  for (TSprite* sprite : ChildList)
+    if (sprite->Listed) Doomed.push_back(sprite);
+
+  Grid.Clear();
+  ChildList.clear();
+  DeadList.clear();
+  for (const TRestored& kept : children) {
+    TSprite& sprite = *kept.Sprite;
+    sprite.Listed = true;
+    sprite.Dead = kept.Dead;
+    sprite.GridSlot = TGridSlot{};
+    ChildList.push_back(&sprite);
+    if (kept.Dead) DeadList.push_back(&sprite);
+    Grid.Join(&sprite, kept.Order);
+  }
+  DrawOrder.clear();
+  for (uint32_t position : drawOrder) DrawOrder.push_back(children[position].Sprite);
+  NextOrder = nextOrder;
+
+  for (TSprite* sprite : Doomed) sprite->Listed = false;
+  for (TSprite* sprite : Doomed) delete sprite;
+  Doomed.clear();
+}
+
 void TDXSpriteEngine::SurfaceChanged() {
   Engine.Surface = Draw.Surface();
   Engine.SurfaceRect = Engine.Surface != nullptr

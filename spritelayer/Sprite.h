@@ -136,6 +136,20 @@ class TSpriteEngine {
   // set it.
   bool ExhaustiveCollisions = false;
 
+  // Snapshots: each child's creation number and the next one, and the lists put back as a saved
+  // game had them. Restoring takes `children` in child order (each marked dead or not), the draw
+  // list as positions in `children`, and destroys every sprite of the engine not among them; the
+  // collision grid files them all anew before the next scan.
+  struct TRestored {
+    TSprite* Sprite;
+    uint64_t Order;
+    bool Dead;
+  };
+  uint64_t CreationNumber(const TSprite& sprite) const;
+  uint64_t NextCreationNumber() const { return NextOrder; }
+  void Restore(const std::vector<TRestored>& children, const std::vector<uint32_t>& drawOrder,
+               uint64_t nextOrder);
+
  private:
   friend class TSprite;
   std::vector<TSprite*> ChildList, DrawOrder, DeadList;
@@ -144,6 +158,7 @@ class TSpriteEngine {
   // One candidate list per scan in progress: a Collided may run another sprite's scan.
   std::deque<std::vector<TGridCandidate>> ScanLists;
   std::size_t ScanDepth = 0;
+  std::vector<TSprite*> Doomed;  // Restore's sprites to destroy, kept for its buffer
   void Add(TSprite* sprite);
   void Remove(TSprite* sprite);
   TRect GridArena() const;

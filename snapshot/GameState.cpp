@@ -1,0 +1,259 @@
+// Saving and restoring the whole game: the sprites with their places in the engine's lists, every
+// row of the form's table, the controls screen, the sound choice and the pads.
+#include "snapshot/GameState.h"
+
+#include <algorithm>
+
+#include "shell/FormFields.h"
+#include "shell/FormState.h"
+#include "shell/GameForm.h"
+#include "snapshot/Archive.h"
+#include "sound/SoundBoard.h"
+
+namespace {
+
+// Every row is state but this machine's own lines, which the shared game never sees.
+bool Kept(const TFormField& row) { return row.Name != "LocalLines"; }
+
+// Far beyond any round: a count past it is no snapshot of this game.
+constexpr uint32_t MostSprites = 1u << 20;
+
+std::size_t ClassOf(const TSprite& sprite) {
+  const auto& classes = SpriteClasses();
+  for (std::size_t tag = 0; tag < classes.size(); ++tag)
+    if (classes[tag].Is(sprite)) return tag;
+  throw TSnapshotError("a sprite of a class snapshots do not know");
+}
+
+void ReadText(const TGameForm& form, const TFieldAccess& access, std::size_t part, std::string& into) {
+  if (access.ReadInto) access.ReadInto(form, part, into);
+  else into = access.Read(form, part);
+}
+
+std::string PartName(const TFormField& row, std::size_t part) { return row.Name + row.Access.Parts[part]; }
+
+// The parts kept beside the form's table, walked the same way by saving, restoring and comparing.
+template <typename Archive>
+void ControlsPart(Archive& a, TControlsScreen& screen, TBindings& bindings) {
+  a.Field([] { return "ControlsScreen.Open"; }, screen.Open);
+  a.Field([] { return "ControlsScreen.Cursor"; }, screen.Cursor);
+  a.Field([] { return "ControlsScreen.Waiting"; }, screen.Waiting);
+  a.Field([] { return "ControlsScreen.Notice"; }, screen.Notice);
+  for (std::size_t control = 0; control < bindings.size(); ++control)
+    Elements(a, [&] { return "Bindings[" + std::to_string(control) + "]"; }, bindings[control]);
+}
+
+template <typename Archive>
+void SoundPart(Archive& a, TSoundOptions& choice) {
+  a.Field([] { return "Sound.On"; }, choice.On);
+  a.Field([] { return "Sound.VolumePercent"; }, choice.VolumePercent);
+}
+
+template <typename Archive>
+void PadsPart(Archive& a, TGamepads::TKept& kept) {
+  for (std::size_t seat = 0; seat < kept.Seats.size(); ++seat) {
+    TGamepads::TKeptSeat& s = kept.Seats[seat];
+    const std::string pad = "Pad" + std::to_string(seat + 1) + ".";
+    a.Field([&] { return pad + "Taken"; }, s.Taken);
+    a.Field([&] { return pad + "Device"; }, s.Device);
+    a.Field([&] { return pad + "Buttons"; }, s.Controls.Buttons);
+    Elements(a, [&] { return pad + "Axes"; }, s.Controls.Axes);
+    a.Field([&] { return pad + "Actions"; }, s.Actions);
+  }
+  a.Field([] { return "Pads.PlayerOneStates"; }, kept.PlayerOneStates);
+  a.Field([] { return "Pads.KeysDown"; }, kept.KeysDown);
+}
+
+}  // namespace
+
+TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepads* pads)
+    : Form(form), Sounds(sounds), Pads(pads) {}
+
+void TGameState::Save(TSnapshot& into) {
+  into.Bytes.clear();
+  TSaveArchive out(into.Bytes);
+
+  const TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
+  const std::vector<TSprite*>& children = engine.Children();
+  out.Put(static_cast<uint32_t>(children.size()));
+  for (const TSprite* sprite : children) {
+    const std::size_t tag = ClassOf(*sprite);
+    out.Put(static_cast<uint8_t>(tag));
+    out.Put(engine.CreationNumber(*sprite));
+    out.Put(sprite->Deaded());
+    SpriteClasses()[tag].Save(out, *sprite, *Form.DXImageList);
+  }
+  // Children keep creation order, so a drawn sprite's place among them is found by its number.
+  for (const TSprite* sprite : engine.DrawList()) {
+    const auto place = std::lower_bound(children.begin(), children.end(), engine.CreationNumber(*sprite),
+                                        [&](const TSprite* child, uint64_t order) { return engine.CreationNumber(*child) < order; });
+    out.Put(static_cast<uint32_t>(place - children.begin()));
+  }
+  out.Put(engine.NextCreationNumber());
+
+  for (const TFormField& row : FormFields()) {
+    if (!Kept(row)) continue;
+    for (std::size_t part = 0; part < row.Access.Parts.size(); ++part) {
+      if (row.Access.Text) {
+        ReadText(Form, row.Access, part, Text);
+        out.Put(Text);
+      } else {
+        out.Put(row.Access.Number(Form, part));
+      }
+    }
+  }
+
+  ControlsPart(out, Form.ControlsScreen, Form.Bindings);
+  out.Put(Sounds != nullptr);
+  if (Sounds) {
+    TSoundOptions choice = Sounds->Options();
+    SoundPart(out, choice);
+  }
+  out.Put(Pads != nullptr);
+  if (Pads) {
+    Pads->Keep(PadState);
+    PadsPart(out, PadState);
+  }
+}
+
+void TGameState::Load(const TSnapshot& from) {
+  TLoadArchive archive(from.Bytes);
+  TByteReader& in = archive.Reader;
+
+  // Sprites first: creating one touches the form's counts, which the rows below put back.
+  TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
+  const auto& classes = SpriteClasses();
+  for (auto& pool : Pool) pool.clear();
+  for (TSprite* sprite : engine.Children()) {
+    for (std::size_t tag = 0; tag < classes.size(); ++tag)
+      if (classes[tag].Is(*sprite)) Pool[tag].push_back(sprite);
+  }
+  uint32_t count = 0;
+  in.Take(count);
+  if (count > MostSprites) throw TSnapshotError("too many sprites");
+  Children.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t tag = 0;
+    TSpriteEngine::TRestored restored{nullptr, 0, false};
+    in.Take(tag);
+    in.Take(restored.Order);
+    in.Take(restored.Dead);
+    if (tag >= classes.size()) throw TSnapshotError("a sprite of a class snapshots do not know");
+    std::vector<TSprite*>& pool = Pool[tag];
+    if (pool.empty()) {
+      restored.Sprite = classes[tag].Create(engine);
+    } else {
+      restored.Sprite = pool.back();
+      pool.pop_back();
+    }
+    classes[tag].Load(archive, *restored.Sprite, *Form.DXImageList);
+    Children.push_back(restored);
+  }
+  DrawOrder.resize(count);
+  for (uint32_t& place : DrawOrder) {
+    in.Take(place);
+    if (place >= count) throw TSnapshotError("a drawn sprite that is no child");
+  }
+  uint64_t nextOrder = 0;
+  in.Take(nextOrder);
+  engine.Restore(Children, DrawOrder, nextOrder);
+
+  // Each value is written only where it differs, so a component's writer runs only for a change.
+  for (const TFormField& row : FormFields()) {
+    if (!Kept(row)) continue;
+    const TFieldAccess& access = row.Access;
+    const bool restored = (access.Write || access.SetNumber) && row.Name != LeftOut;
+    for (std::size_t part = 0; part < access.Parts.size(); ++part) {
+      if (access.Text) {
+        in.Take(Text);
+        if (!restored) continue;
+        ReadText(Form, access, part, Current);
+        if (Current != Text) access.Write(Form, part, Text);
+      } else {
+        int64_t value = 0;
+        in.Take(value);
+        if (!restored || access.Number(Form, part) == value) continue;
+        if (access.SetNumber) access.SetNumber(Form, part, value);
+        else access.Write(Form, part, FieldText(value));
+      }
+    }
+  }
+
+  ControlsPart(archive, Form.ControlsScreen, Form.Bindings);
+  bool hadSounds = false;
+  in.Take(hadSounds);
+  if (hadSounds) {
+    TSoundOptions choice;
+    SoundPart(archive, choice);
+    if (Sounds && !(choice == Sounds->Options())) Sounds->PutBack(choice);
+  }
+  bool hadPads = false;
+  in.Take(hadPads);
+  if (hadPads) {
+    PadsPart(archive, PadState);
+    if (Pads) Pads->PutKept(PadState);
+  }
+  if (!in.AtEnd()) throw TSnapshotError("the snapshot goes on past its end");
+}
+
+std::string FirstDifference(const TSnapshot& a, const TSnapshot& b) {
+  TDiffArchive d(a.Bytes, b.Bytes);
+  try {
+    const auto& classes = SpriteClasses();
+    uint32_t count = 0;
+    d.Field([] { return "sprite count"; }, count);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint8_t tagA = 0, tagB = 0;
+      d.A.Take(tagA);
+      d.B.Take(tagB);
+      const auto name = [&](uint8_t tag) { return tag < classes.size() ? std::string(classes[tag].Name) : "an unknown class"; };
+      if (tagA != tagB) throw TDiffArchive::TFound{"sprite " + std::to_string(i) + ": " + name(tagA) + " against " + name(tagB)};
+      if (tagA >= classes.size()) throw TSnapshotError("a sprite of a class snapshots do not know");
+      const std::string prefix = name(tagA) + " " + std::to_string(i) + ".";
+      uint64_t order = 0;
+      bool dead = false;
+      d.Field([&] { return prefix + "CreationNumber"; }, order);
+      d.Field([&] { return prefix + "Dead"; }, dead);
+      classes[tagA].Compare(d, prefix);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t place = 0;
+      d.Field([&] { return "DrawList[" + std::to_string(i) + "]"; }, place);
+    }
+    uint64_t nextOrder = 0;
+    d.Field([] { return "NextCreationNumber"; }, nextOrder);
+
+    for (const TFormField& row : FormFields()) {
+      if (!Kept(row)) continue;
+      for (std::size_t part = 0; part < row.Access.Parts.size(); ++part) {
+        if (row.Access.Text) {
+          std::string text;
+          d.Field([&] { return PartName(row, part); }, text);
+        } else {
+          int64_t value = 0;
+          d.Field([&] { return PartName(row, part); }, value);
+        }
+      }
+    }
+
+    TControlsScreen screen;
+    TBindings bindings{};
+    ControlsPart(d, screen, bindings);
+    bool hadSounds = false;
+    d.Field([] { return "sound board"; }, hadSounds);
+    if (hadSounds) {
+      TSoundOptions choice;
+      SoundPart(d, choice);
+    }
+    bool hadPads = false;
+    d.Field([] { return "pads"; }, hadPads);
+    if (hadPads) {
+      TGamepads::TKept kept;
+      PadsPart(d, kept);
+    }
+    if (!d.A.AtEnd() || !d.B.AtEnd()) return "the snapshots' lengths";
+  } catch (const TDiffArchive::TFound& found) {
+    return found.Text;
+  }
+  return "";
+}

@@ -1,0 +1,55 @@
+// Snapshots: the whole state of a running game between two frames, saved into plain bytes and
+// restored exactly, so the frames that follow are the ones that followed the save.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pads/Gamepads.h"
+#include "snapshot/SpriteClasses.h"
+#include "spritelayer/Sprite.h"
+
+class TGameForm;
+class TInputHub;
+class TSoundBoard;
+struct TFormField;
+
+// The whole state of a running game between two frames, as plain bytes (indices, no pointers).
+struct TSnapshot {
+  std::vector<uint8_t> Bytes;
+};
+
+class TGameState {
+ public:
+  // The sound board and the pads where the game has them, else null. The hub keeps nothing
+  // between frames: each frame puts its held keys and clock values in place before it runs.
+  TGameState(TGameForm& form, TInputHub& hub, TSoundBoard* sounds, TGamepads* pads);
+  TGameState(const TGameState&) = delete;
+  TGameState& operator=(const TGameState&) = delete;
+
+  // Reuses into's buffer: no allocation once warmed up.
+  void Save(TSnapshot& into);
+  // The frames that follow are identical to those that followed the save. Raises TSnapshotError
+  // on bytes that are not a snapshot of this game.
+  void Load(const TSnapshot& from);
+
+  // Tests only: a form field (its name as `print` shows it) that Load leaves as it stands, so a
+  // check can be shown to find it.
+  std::string LeftOut;
+
+ private:
+  TGameForm& Form;
+  TSoundBoard* Sounds;
+  TGamepads* Pads;
+  // Buffers kept from one call to the next.
+  std::string Text, Current;
+  std::vector<TSpriteEngine::TRestored> Children;
+  std::vector<uint32_t> DrawOrder;
+  std::array<std::vector<TSprite*>, SpriteClassCount> Pool;  // the sprites Load may reuse, by class
+  TGamepads::TKept PadState;
+};
+
+// The first difference between two snapshots as "FIELD: A against B" (the form field's name as
+// `print` shows it, or the sprite's index, class and member), empty when they are equal.
+std::string FirstDifference(const TSnapshot& a, const TSnapshot& b);
