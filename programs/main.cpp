@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TNetSession> network;
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
-    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, options.Network); });
+    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, &sound, options.Network); });
     if (network) Application.OnIdle = [&network] { network->Service(); };
   }
   sound.LoadOptions();
