@@ -43,8 +43,8 @@ constexpr int32_t ErrorLife = 500;         // frames
 constexpr int WaitingX = 250, WaitingY = 230;
 // Pace: the side whose lead over the other is this much larger (twice the steps it runs ahead)
 // lets one tick in SkipEvery pass, a frame shown twice now and then rather than a jump.
-constexpr double LeadGapToSkip = 3.0;
-constexpr uint32_t SkipEvery = 20;
+constexpr double LeadGapToSkip = 4.0;
+constexpr uint32_t SkipEvery = 30;
 constexpr double LeadSmoothing = 1.0 / 16;  // of each tick's sample
 
 std::size_t EncodedCost(const TInputEvent& event) {
@@ -83,6 +83,8 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
     // The sound choice and the pads are this machine's own: a correction leaves them as they are.
     : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options), Sounds(sounds),
       State(form, hub, nullptr, nullptr) {
+  // So are the view and the controls screen: a correction takes back no key of this machine's own.
+  State.KeepDisplay = true;
   Options.Name = CleanName(Options.Name);
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);

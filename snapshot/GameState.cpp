@@ -162,7 +162,8 @@ void TGameState::Load(const TSnapshot& from) {
   for (const TFormField& row : FormFields()) {
     if (!Kept(row)) continue;
     const TFieldAccess& access = row.Access;
-    const bool restored = (access.Write || access.SetNumber) && row.Name != LeftOut;
+    const bool restored = (access.Write || access.SetNumber) && row.Name != LeftOut &&
+                          !(KeepDisplay && row.Lifetime == TLifetime::Display);
     for (std::size_t part = 0; part < access.Parts.size(); ++part) {
       if (access.Text) {
         in.Take(Text);
@@ -179,7 +180,13 @@ void TGameState::Load(const TSnapshot& from) {
     }
   }
 
-  ControlsPart(archive, Form.ControlsScreen, Form.Bindings);
+  if (KeepDisplay) {
+    TControlsScreen screen;
+    TBindings bindings;
+    ControlsPart(archive, screen, bindings);
+  } else {
+    ControlsPart(archive, Form.ControlsScreen, Form.Bindings);
+  }
   bool hadSounds = false;
   in.Take(hadSounds);
   if (hadSounds) {

@@ -34,6 +34,10 @@ class TGameState {
   // on bytes that are not a snapshot of this game.
   void Load(const TSnapshot& from);
 
+  // A network game: this machine's view (the rows of TLifetime::Display) and its controls screen
+  // with the bindings are its own, and Load leaves them as they stand.
+  bool KeepDisplay = false;
+
   // Tests only: a form field (its name as `print` shows it) that Load leaves as it stands, so a
   // check can be shown to find it.
   std::string LeftOut;

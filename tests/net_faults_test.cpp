@@ -14,6 +14,7 @@
 #include "net/Session.h"
 #include "net/SharedState.h"
 #include "programs/PadScript.h"
+#include "shell/FunctionKeys.h"
 #include "shell/GameEvents.h"
 #include "sound/SoundCatalogue.h"
 #include "sound/SoundOutput.h"
@@ -582,7 +583,8 @@ struct TShotSounds : TSoundOutput {
 
 // The guest holds fire, then lets go while its halves are late: the host runs on guessing it still
 // fires, and its shots sound at once. The true halves take them back: each is cut, none is
-// started again, and the frames run again make no other sound of player two's.
+// started again, and the frames run again make no other sound of player two's. A display key
+// pressed meanwhile stays as pressed.
 TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
@@ -618,11 +620,14 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   sounds.Started.clear();
   ASSERT_EQ(host.Session->Rollbacks(), 0u);
 
-  // The guest's halves stop coming: the host runs a window of steps on the guess.
+  // The guest's halves stop coming: the host runs a window of steps on the guess, and its player
+  // turns the statistics on meanwhile.
+  const bool statistics = host.Fixture.Form().ShowStats;
   for (uint32_t tick = 0; tick < 3 * TRollback::Window; ++tick) {
     host.Game.Clock.Advance(host.Game.Form->DXTimer->Interval);
     host.Game.Form->DXTimer->Idle(true);
     host.Session->Service();
+    if (tick == TRollback::Window / 2) host.Game.Key(KeyStatistics);
   }
   const std::vector<TSoundKey> guessed = sounds.Started;
   ASSERT_GE(guessed.size(), 2u) << "shots on the guess";
@@ -635,6 +640,7 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   EXPECT_EQ(host.Session->Rollbacks(), 1u);
   EXPECT_EQ(sounds.Cuts, guessed);
   EXPECT_TRUE(sounds.Started.empty());
+  EXPECT_NE(host.Fixture.Form().ShowStats, statistics) << "this machine's own key is not taken back";
   host.Game.Sound.SetOutput(nullptr);
 }
 
