@@ -23,9 +23,9 @@ struct TInputEvent {
   // Frame: one timer event, with the values the frame reads from the devices.
   std::bitset<256> Held{};      // virtual keys held when the frame samples the keyboard
   bool Foreground = true;       // the window held the keyboard focus
-  uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads during the frame
+  uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads while the event (of any kind) runs
   int32_t MeasuredFps = 0;      // the timer's measured rate, shown by the statistics overlay
   int32_t LagCount = 1;
-  // Filled in once the frame has run: whether anything read the time of day.
+  // Filled in once the event has run: whether anything read the time of day.
   bool TimeOfDayRead = false;
 };

@@ -44,13 +44,16 @@ void TInputHub::TimerDue(int lagCount) {
 }
 
 void TInputHub::Submit(TInputEvent event) {
+  // Whatever runs between frames reads the time of day the event carries, as a frame does, so the
+  // event runs the same wherever and whenever it is delivered again.
+  if (event.Kind != TInputEvent::Frame) event.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
   if (Divert) Divert(event);
   else Deliver(std::move(event));
 }
 
 void TInputHub::Deliver(TInputEvent event) {
   auto tap = [&] {
-    if (event.Kind == TInputEvent::Frame) event.TimeOfDayRead = Clock.TimeOfDayRead;
+    event.TimeOfDayRead = Clock.TimeOfDayRead;
     for (const auto& observe : Taps) observe(event);
   };
   try {
@@ -68,14 +71,24 @@ void TInputHub::RunFrame(int lagCount) {
   // The frame's values hold only while it runs, also when its handler raises.
   struct InFrame {
     TInputHub& Hub;
-    explicit InFrame(TInputHub& hub) : Hub(hub) { Hub.Keyboard.InFrame = Hub.Clock.InFrame = true; }
-    ~InFrame() { Hub.Keyboard.InFrame = Hub.Clock.InFrame = false; }
+    explicit InFrame(TInputHub& hub) : Hub(hub) { Hub.Keyboard.InFrame = true; }
+    ~InFrame() { Hub.Keyboard.InFrame = false; }
   } inFrame(*this);
   if (FormTimerHandler) FormTimerHandler(Timer, lagCount);
 }
 
 void TInputHub::Run(const TInputEvent& event) {
+  Clock.TimeOfDayRead = false;
   if (!Form) return;
+  // Every event reads its own time of day; a frame's keys hold only while the frame runs.
+  struct InEvent {
+    TFrameClock& Clock;
+    InEvent(TFrameClock& clock, uint32_t timeOfDay) : Clock(clock) {
+      Clock.InEvent = true;
+      Clock.FrameTimeOfDay = timeOfDay;
+    }
+    ~InEvent() { Clock.InEvent = false; }
+  } inEvent(Clock, event.TimeOfDayMs);
   switch (event.Kind) {
     case TInputEvent::KeyDown: Form->DispatchKeyDown(event.Key, event.Shift); break;
     case TInputEvent::KeyUp: Form->DispatchKeyUp(event.Key, event.Shift); break;
@@ -88,8 +101,6 @@ void TInputHub::Run(const TInputEvent& event) {
     case TInputEvent::Frame:
       Keyboard.Held = event.Held;
       Keyboard.InForeground = event.Foreground;
-      Clock.FrameTimeOfDay = event.TimeOfDayMs;
-      Clock.TimeOfDayRead = false;
       Timer->MeasuredFps = event.MeasuredFps;
       RunFrame(event.LagCount);
       break;

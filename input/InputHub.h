@@ -77,18 +77,18 @@ class TInputHub : public TInputSink {
     }
     bool Foreground() const override { return InFrame ? InForeground : Device.Foreground(); }
   };
-  // The device's milliseconds for pacing; the frame's time of day for the simulation, or the
-  // device's outside a frame.
+  // The device's milliseconds for pacing; the time of day of the event being run for the
+  // simulation, or the device's outside every event.
   class TFrameClock : public TClock {
    public:
     explicit TFrameClock(TClock& device) : Device(device) {}
     TClock& Device;
-    bool InFrame = false;
+    bool InEvent = false;
     uint32_t FrameTimeOfDay = 0;
     bool TimeOfDayRead = false;
     uint32_t Milliseconds() override { return Device.Milliseconds(); }
     uint32_t TimeOfDayMs() override {
-      if (!InFrame) return Device.TimeOfDayMs();
+      if (!InEvent) return Device.TimeOfDayMs();
       TimeOfDayRead = true;
       return FrameTimeOfDay;
     }

@@ -127,7 +127,19 @@ void TurnToward(TVector heading, TVector wanted, TShipControls& controls) {
 
 }  // namespace
 
-TPilot::TPilot(TPilotLevel level, uint32_t seed) : Skill(SkillOf(level)), Random(seed) {}
+TPilot::TPilot(TPilotLevel level, uint32_t seed) : Level(level), Skill(SkillOf(level)), Random(seed) {}
+
+TPilot::TPilot(const TKept& kept)
+    : Level(kept.Level), Skill(SkillOf(kept.Level)), Random(kept.Random), Pending(kept.Pending.begin(), kept.Pending.end()),
+      AimError(kept.AimError), FramesSeen(kept.FramesSeen) {}
+
+void TPilot::Keep(TKept& into) const {
+  into.Level = Level;
+  into.Random = Random.Position();
+  into.Pending.assign(Pending.begin(), Pending.end());
+  into.AimError = AimError;
+  into.FramesSeen = FramesSeen;
+}
 
 TShipControls TPilot::Decide(const TPilotView& view, int player) {
   if (FramesSeen % Skill.AimHoldFrames == 0) AimError = Random.Within(Skill.AimErrorHeading);

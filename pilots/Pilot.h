@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "pilots/PilotLevel.h"
 #include "pilots/PilotRandom.h"
@@ -11,10 +12,24 @@
 class TPilot {
  public:
   TPilot(TPilotLevel level, uint32_t seed);
+
+  // What a pilot keeps between frames, for snapshots.
+  struct TKept {
+    TPilotLevel Level = TPilotLevel::Person;
+    uint32_t Random = 0;
+    std::vector<TShipControls> Pending;  // oldest first
+    int32_t AimError = 0;
+    int32_t FramesSeen = 0;
+  };
+  void Keep(TKept& into) const;
+  // The pilot as it was kept, going on with the same decisions.
+  explicit TPilot(const TKept& kept);
+
   // The controls for the coming frame of player 1 or 2's ship; nothing once it is gone.
   TShipControls Decide(const TPilotView& view, int player);
 
  private:
+  TPilotLevel Level;
   const TPilotSkill& Skill;
   TPilotRandom Random;
   // Decisions made and not yet acted on: the pilot reacts ReactionFrames late.

@@ -5,6 +5,8 @@
 class TPilotRandom {
  public:
   explicit TPilotRandom(uint32_t seed = 0) : State(seed) {}
+  // Where the stream stands: a generator seeded with it goes on with the same numbers.
+  uint32_t Position() const { return State; }
   // From -limit to limit; 0 when the limit is not positive.
   int32_t Within(int32_t limit) {
     if (limit <= 0) return 0;

@@ -36,10 +36,10 @@ bool TPilots::TPilotKeyboard::IsDown(uint16_t virtualKey) const {
   return Keys.IsDown(virtualKey);
 }
 
-TPilots::TPilots(TInputHub& hub, const TKeyboard& keyboard) : Hub(hub), FormKeyboard(keyboard, *this) {
+TPilots::TPilots(TInputHub& hub, const TKeyboard& keyboard) : FormKeyboard(keyboard, *this) {
   hub.Controllers.push_back([this] { BeforeFrame(); });
   hub.Taps.push_back([this](const TInputEvent& event) {
-    if (event.Kind == TInputEvent::Frame) AfterFrame();
+    if (event.Kind == TInputEvent::Frame) AfterFrame(event.TimeOfDayMs);
     if (event.Kind == TInputEvent::KeyDown) FunctionKey(event.Key);
   });
 }
@@ -78,6 +78,29 @@ void TPilots::PutBack(const TPilotChoices& state) {
   }
 }
 
+void TPilots::Keep(TKept& into) const {
+  into.Chosen = Chosen;
+  for (std::size_t p = 0; p < Flying.size(); ++p) {
+    into.Flying[p] = Flying[p] != nullptr;
+    if (Flying[p]) Flying[p]->Keep(into.Pilots[p]);
+    else into.Pilots[p] = {};
+  }
+  into.RoundSeeds = RoundSeeds;
+  into.Decided = Decided;
+  into.PlayerOneSteered = PlayerOneSteered;
+  into.ScreenBefore = ScreenBefore;
+}
+
+void TPilots::PutKept(const TKept& kept) {
+  Chosen = kept.Chosen;
+  for (std::size_t p = 0; p < Flying.size(); ++p)
+    Flying[p] = kept.Flying[p] ? std::make_unique<TPilot>(kept.Pilots[p]) : nullptr;
+  RoundSeeds = kept.RoundSeeds;
+  Decided = kept.Decided;
+  PlayerOneSteered = kept.PlayerOneSteered;
+  ScreenBefore = kept.ScreenBefore;
+}
+
 void TPilots::Seat(int player, uint32_t seed) {
   const TPilotLevel level = Chosen[Index(player)].Level;
   Flying[Index(player)] = level == TPilotLevel::Person ? nullptr : std::make_unique<TPilot>(level, seed);
@@ -97,10 +120,11 @@ void TPilots::BeforeFrame() {
   if (Flying[1]) form.SetPlayerTwoControls(Decided[1]);
 }
 
-void TPilots::AfterFrame() {
+void TPilots::AfterFrame(uint32_t clock) {
   if (!GameForm || ScreenBefore == ssPlaying || GameForm->ScreenState != ssPlaying) return;
-  // The frame in which the menu started a round: each pilot gets the round's seed.
-  const uint32_t clock = Hub.FrameClock().TimeOfDayMs();
+  // The frame in which the menu started a round: each pilot gets the round's seed, from the time
+  // of day the frame ran with (the device's clock has moved on by now), so running the frame
+  // again seeds the same.
   for (int player = 1; player <= PilotPlayerCount; ++player) {
     RoundSeeds[Index(player)] =
         Chosen[Index(player)].Seed.value_or(clock ^ (SeedSpread * static_cast<uint32_t>(player)));

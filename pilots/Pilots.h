@@ -47,6 +47,21 @@ class TPilots {
   // Whether a network game is under way: there the pilots are off.
   std::function<bool()> Networked;
 
+  // What the pilots keep between frames, for snapshots: the choices, each ship's pilot, and the
+  // frame's decisions.
+  struct TKept {
+    TPilotChoices Chosen{};
+    std::array<bool, PilotPlayerCount> Flying{};
+    std::array<TPilot::TKept, PilotPlayerCount> Pilots;
+    std::array<uint32_t, PilotPlayerCount> RoundSeeds{};
+    std::array<TShipControls, PilotPlayerCount> Decided{};
+    bool PlayerOneSteered = false;
+    uint8_t ScreenBefore = 0;
+  };
+  void Keep(TKept& into) const;
+  // Takes the state back as it was kept, quietly: no message, nothing saved.
+  void PutKept(const TKept& kept);
+
   // The controls a pilot decided for the frame last run (none for a person's ship).
   TShipControls LastControls(int player) const { return Decided[static_cast<std::size_t>(player - 1)]; }
 
@@ -62,7 +77,6 @@ class TPilots {
     const TPilots& Pilots;
   };
 
-  TInputHub& Hub;
   TPilotKeyboard FormKeyboard;
   TPilotChoices Chosen{};
   // Each ship's pilot for the round under way, seeded at its start; none for a person.
@@ -75,7 +89,8 @@ class TPilots {
 
   bool Off() const { return Networked && Networked(); }
   void BeforeFrame();
-  void AfterFrame();
+  // `clock`: the time of day the frame ran with.
+  void AfterFrame(uint32_t clock);
   void FunctionKey(uint16_t key);
   // A fresh pilot for the player's chosen level, or none for a person.
   void Seat(int player, uint32_t seed);

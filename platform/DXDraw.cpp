@@ -227,7 +227,7 @@ bool TDXDraw::UploadFrame() {
 }
 
 void TDXDraw::PresentFrame() {
-  if (!Initialized() || !EnsureRenderer()) return;
+  if (Unseen || !Initialized() || !EnsureRenderer()) return;
   if (!UploadFrame()) return;
   HavePresented = true;
   DrawFrame();

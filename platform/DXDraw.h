@@ -73,8 +73,10 @@ class TDXDraw : public TObject {
   TCanvas& TextCanvas();
   void WriteText(int x, int y, const std::string& text);
   void ReleaseCanvas();
-  // Shows the back surface in the window, scaled to its client area with sharp pixels.
+  // Shows the back surface in the window, scaled to its client area with sharp pixels; nothing
+  // while Unseen is set (frames a replay runs through on a jump).
   void PresentFrame();
+  bool Unseen = false;
   // Shows the last presented picture again with the edit boxes over it (typing, exposure).
   void Repaint();
 

@@ -7,7 +7,7 @@
 #include "shell/GameForm.h"
 
 TSyncTest::TSyncTest(THeadless& game)
-    : State(*game.Form, game.Input, &game.Sound, &game.Pads), Game(game), Tap(game.Input.Taps.size()) {
+    : State(*game.Form, game.Input, &game.Sound, &game.Pads, &game.Pilots), Game(game), Tap(game.Input.Taps.size()) {
   game.Input.Taps.push_back([this](const TInputEvent& event) { Delivered(event); });
 }
 

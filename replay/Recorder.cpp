@@ -89,7 +89,15 @@ void TRecorder::Begin() {
 }
 
 void TRecorder::Write(const TInputEvent& event) {
-  if (event.Kind != TInputEvent::Frame) WritePendingFrames();
+  if (event.Kind != TInputEvent::Frame) {
+    WritePendingFrames();
+    // An event between frames that read the time (the console's Return redraws the sprites, and a
+    // ship's draw step may start an asteroid) reads the clock line before it.
+    if (event.TimeOfDayRead && TimeOfDay != event.TimeOfDayMs) {
+      File << "clock " << event.TimeOfDayMs << "\n";
+      TimeOfDay = event.TimeOfDayMs;
+    }
+  }
   switch (event.Kind) {
     case TInputEvent::KeyDown:
       if (event.Key == TScreenshots::Key) File << "screenshot " << Screenshots.LastName << "\n";

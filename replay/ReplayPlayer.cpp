@@ -14,11 +14,15 @@ constexpr int FastForwardFrames = 4;  // recorded frames per live frame while Ta
 // Recorded events other than frames delivered in one live frame at most: a recording holds a few
 // at a time; a file of nothing else plays over many frames rather than freezing the window.
 constexpr int EventsPerLiveFrame = 2000;
+constexpr int64_t JumpFrames = 300;  // five seconds at 60 frames a second
+// Events other than frames an unseen run delivers at most: every one a recording can hold.
+constexpr int UnseenEventBudget = 1 << 30;
 }  // namespace
 
 TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
                              TReplay replay)
-    : Form(form), Hub(hub), Devices(devices), Screenshots(screenshots), Replay(std::move(replay)) {
+    : Form(form), Hub(hub), Devices(devices), Screenshots(screenshots), Replay(std::move(replay)),
+      State(form, hub, &devices.Sound, &devices.Pads, &devices.Pilots) {
   Screenshots.WriteFiles = false;
   Hub.Divert = [this](const TInputEvent& event) { Live(event); };
 }
@@ -33,26 +37,75 @@ void TReplayPlayer::Begin() {
   }
   Devices.StartRecordedRound(Form, Replay.Devices);
   Step = Steps.Next();
+  Mark();
+}
+
+void TReplayPlayer::Mark() {
+  if (!Marks.empty() && Marks.back().Frame >= Played) return;  // marked on an earlier pass
+  Marks.push_back({Played, Steps, Step, FramesPlayedOfStep, {}});
+  State.Save(Marks.back().Snapshot);
+  if (Marks.size() <= MostMarks) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < Marks.size(); i += 2) Marks[kept++] = std::move(Marks[i]);
+  Marks.erase(Marks.begin() + static_cast<std::ptrdiff_t>(kept), Marks.end());
+  MarkSpacing *= 2;
+}
+
+void TReplayPlayer::JumpTo(int64_t frame) {
+  if (frame < 0) frame = 0;
+  if (frame == Played) return;
+  if (frame < Played) {
+    auto mark = Marks.end();
+    while (mark != Marks.begin() && (mark - 1)->Frame > frame) --mark;
+    if (mark == Marks.begin()) return;  // before the round started: nothing to go back to
+    const TMark& from = *(mark - 1);
+    State.Load(from.Snapshot);
+    Steps = from.Steps;
+    Step = from.Step;
+    FramesPlayedOfStep = from.FramesPlayedOfStep;
+    Played = from.Frame;
+  }
+  // Nothing of the frames run through is seen, heard or felt.
+  TSoundOutput* output = Devices.Sound.CurrentOutput();
+  Devices.Sound.SetOutput(nullptr);
+  auto rumble = std::move(Devices.Pads.Rumble);
+  Devices.Pads.Rumble = nullptr;
+  Form.DXDraw->Unseen = true;
+  Play(frame - Played, UnseenEventBudget);
+  Form.DXDraw->Unseen = false;
+  Devices.Pads.Rumble = std::move(rumble);
+  Devices.Sound.SetOutput(output);
+  Form.DXDraw->PresentFrame();
 }
 
 void TReplayPlayer::Live(const TInputEvent& event) {
   if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape) Form.Close();
   if (event.Kind == TInputEvent::KeyDown && event.Key == KeyPause) Paused = !Paused;
+  if (event.Kind == TInputEvent::KeyDown) {
+    if (event.Key == vk::Left) JumpTo(Played - JumpFrames);
+    if (event.Key == vk::Right) JumpTo(Played + JumpFrames);
+    if (event.Key == vk::Home) JumpTo(0);
+  }
   if (event.Kind != TInputEvent::Frame || Paused) return;
   Play(event.Held.test(vk::Tab) ? FastForwardFrames : 1, EventsPerLiveFrame);
 }
 
-void TReplayPlayer::Play(int frames, int budget) {
+void TReplayPlayer::Play(int64_t frames, int budget) {
   while (Step && (Step->Event.Kind == TInputEvent::Frame ? frames > 0 : budget > 0)) {
     Deliver(*Step);
-    if (Step->Event.Kind == TInputEvent::Frame) {
+    const bool frame = Step->Event.Kind == TInputEvent::Frame;
+    if (frame) {
       --frames;
-      if (++FramesPlayedOfStep < Step->Frames) continue;
-      FramesPlayedOfStep = 0;
+      ++Played;
+      ++FramesPlayedOfStep;
     } else {
       --budget;
     }
-    Step = Steps.Next();
+    if (!frame || FramesPlayedOfStep >= Step->Frames) {
+      FramesPlayedOfStep = 0;
+      Step = Steps.Next();
+    }
+    if (frame && Played % MarkSpacing == 0) Mark();
   }
 }
 

@@ -1,14 +1,17 @@
 // The window's playback of a replay: the round is set up again and its recorded events delivered
 // on the game's own timer; the player's keys only steer the playback (Escape ends it, F1 pauses,
-// Tab held runs four frames for one). A live frame delivers a bounded number of the recorded
-// events between frames, so the window keeps answering however many a file holds.
+// Tab held runs four frames for one, Left and Right jump five seconds back and forward, Home to the
+// start). A live frame delivers a bounded number of the recorded events between frames, so the
+// window keeps answering however many a file holds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "input/InputHub.h"
 #include "replay/ReplayReader.h"
+#include "snapshot/GameState.h"
 
 class TGameForm;
 class TScreenshots;
@@ -22,6 +25,18 @@ class TReplayPlayer {
   // Raises TReplayError naming the line of a field the game refuses.
   void Begin();
 
+  // Recorded frames played since the start.
+  int64_t Frame() const { return Played; }
+  // Plays on from recorded frame `frame` (clamped to the replay): back from the nearest mark
+  // before it, forward from where it is, the frames in between unseen and silent; then the picture
+  // of that frame is shown.
+  void JumpTo(int64_t frame);
+
+  // A mark a second (60 recorded frames); past 600 marks (ten minutes) every other one goes and
+  // the marks stand twice as far apart, so memory stays bounded for any length.
+  static constexpr int64_t FirstMarkSpacing = 60;
+  static constexpr std::size_t MostMarks = 600;
+
  private:
   TGameForm& Form;
   TInputHub& Hub;
@@ -31,12 +46,26 @@ class TReplayPlayer {
   TReplaySteps Steps{Replay};
   std::optional<TReplayStep> Step;  // the one being played; none once the replay has ended
   int32_t FramesPlayedOfStep = 0;
+  int64_t Played = 0;
   bool Paused = false;
+
+  // The whole game at a recorded frame, with the place in the file it goes on from.
+  struct TMark {
+    int64_t Frame;
+    TReplaySteps Steps;
+    std::optional<TReplayStep> Step;
+    int32_t FramesPlayedOfStep;
+    TSnapshot Snapshot;
+  };
+  TGameState State;
+  std::vector<TMark> Marks;
+  int64_t MarkSpacing = FirstMarkSpacing;
+  void Mark();
 
   void Live(const TInputEvent& event);
   // Recorded events up to `frames` recorded frames, or up to `budget` events that are no frames
   // (a recorded pause or console session plays through without waiting for frames that never
   // came, a piece each live frame).
-  void Play(int frames, int budget);
+  void Play(int64_t frames, int budget);
   void Deliver(const TReplayStep& step);
 };

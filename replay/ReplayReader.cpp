@@ -29,6 +29,8 @@ struct TReading {
 
   void Add(TInputEvent event, int32_t frames = 1) {
     if (!Started) throw TReplayError("input before 'start'");
+    // Events between frames read the time of day the `clock` line gave, as frames do.
+    if (event.Kind != TInputEvent::Frame) event.TimeOfDayMs = NextFrame.TimeOfDayMs;
     TReplayStep step{std::move(event), frames, std::nullopt};
     if (step.Event.Kind == TInputEvent::KeyDown) std::swap(step.ScreenshotName, ScreenshotName);
     Step = std::move(step);
@@ -161,6 +163,13 @@ struct TReplaySteps::TState {
 TReplaySteps::TReplaySteps(const TReplay& replay) : State(std::make_unique<TState>(replay.Bytes, replay.Name)) {}
 
 TReplaySteps::~TReplaySteps() = default;
+
+TReplaySteps::TReplaySteps(const TReplaySteps& other) : State(std::make_unique<TState>(*other.State)) {}
+
+TReplaySteps& TReplaySteps::operator=(const TReplaySteps& other) {
+  if (this != &other) State = std::make_unique<TState>(*other.State);
+  return *this;
+}
 
 std::optional<TReplayStep> TReplaySteps::Next() { return State->Next(); }
 

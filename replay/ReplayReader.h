@@ -40,8 +40,9 @@ class TReplaySteps {
  public:
   explicit TReplaySteps(const TReplay& replay);
   ~TReplaySteps();
-  TReplaySteps(const TReplaySteps&) = delete;
-  TReplaySteps& operator=(const TReplaySteps&) = delete;
+  // A copy goes on from the same place: a rewinding player keeps one at each of its marks.
+  TReplaySteps(const TReplaySteps& other);
+  TReplaySteps& operator=(const TReplaySteps& other);
   // The next step; nothing after the last.
   std::optional<TReplayStep> Next();
 

@@ -1,5 +1,6 @@
 // How a snapshot's bytes are written, read back, and compared: one layout walked three ways.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -14,7 +15,10 @@
 // own size.
 class TSaveArchive {
  public:
-  explicit TSaveArchive(std::vector<uint8_t>& out) : Out(out) {}
+  // Writes over `out` from its start; Finish cuts it to what was written. The buffer only grows, so
+  // once it has held a whole game, saving allocates nothing.
+  explicit TSaveArchive(std::vector<uint8_t>& out) : Out(out) { Out.resize(Out.capacity()); }
+  void Finish() { Out.resize(Used); }
   template <typename NameOf, typename Value>
   void Field(NameOf&&, const Value& value) {
     Put(value);
@@ -22,12 +26,10 @@ class TSaveArchive {
   template <typename Value>
   void Put(const Value& value) {
     if constexpr (std::is_arithmetic_v<Value>) {
-      const std::size_t at = Out.size();
-      Out.resize(at + sizeof value);
-      std::memcpy(Out.data() + at, &value, sizeof value);
+      Write(&value, sizeof value);
     } else if constexpr (std::is_same_v<Value, std::string>) {
       Put(static_cast<uint32_t>(value.size()));
-      Out.insert(Out.end(), value.begin(), value.end());
+      Write(value.data(), value.size());
     } else {
       PutBits(value);
     }
@@ -35,6 +37,16 @@ class TSaveArchive {
 
  private:
   std::vector<uint8_t>& Out;
+  std::size_t Used = 0;
+  void Write(const void* bytes, std::size_t count) {
+    if (Out.size() - Used < count) [[unlikely]]
+      Grow(count);
+    std::memcpy(Out.data() + Used, bytes, count);
+    Used += count;
+  }
+  [[gnu::noinline]] void Grow(std::size_t count) {
+    Out.resize(std::max<std::size_t>(2 * Out.size(), Used + count + 4096));
+  }
   template <std::size_t Count>
   void PutBits(const std::bitset<Count>& bits) {
     for (std::size_t word = 0; word < (Count + 63) / 64; ++word) {

@@ -1,5 +1,5 @@
 // Saving and restoring the whole game: the sprites with their places in the engine's lists, every
-// row of the form's table, the controls screen, the sound choice and the pads.
+// row of the form's table, the controls screen, the sound choice, the pads and the computer pilots.
 #include "snapshot/GameState.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ bool Kept(const TFormField& row) { return row.Name != "LocalLines"; }
 
 // Far beyond any round: a count past it is no snapshot of this game.
 constexpr uint32_t MostSprites = 1u << 20;
+constexpr uint32_t MostPlans = 1u << 16;  // a pilot's decisions waiting to be acted on
 
 std::size_t ClassOf(const TSprite& sprite) {
   const auto& classes = SpriteClasses();
@@ -64,13 +65,52 @@ void PadsPart(Archive& a, TGamepads::TKept& kept) {
   a.Field([] { return "Pads.KeysDown"; }, kept.KeysDown);
 }
 
+// A pilot's level, checked on the way back in.
+template <typename Archive>
+void Level(Archive& a, const std::string& name, TPilotLevel& level) {
+  auto number = static_cast<uint8_t>(level);
+  a.Field([&] { return name; }, number);
+  if (number > static_cast<uint8_t>(TPilotLevel::Hard)) throw TSnapshotError("not a pilot's level");
+  level = static_cast<TPilotLevel>(number);
+}
+
+template <typename Archive>
+void PilotsPart(Archive& a, TPilots::TKept& kept) {
+  for (std::size_t p = 0; p < kept.Flying.size(); ++p) {
+    const std::string pilot = "Pilot" + std::to_string(p + 1) + ".";
+    TPilotChoice& choice = kept.Chosen[p];
+    Level(a, pilot + "Chosen", choice.Level);
+    bool seeded = choice.Seed.has_value();
+    uint32_t seed = choice.Seed.value_or(0);
+    a.Field([&] { return pilot + "Seeded"; }, seeded);
+    a.Field([&] { return pilot + "Seed"; }, seed);
+    choice.Seed = seeded ? std::optional<uint32_t>(seed) : std::nullopt;
+    a.Field([&] { return pilot + "RoundSeed"; }, kept.RoundSeeds[p]);
+    a.Field([&] { return pilot + "Decided"; }, kept.Decided[p]);
+    a.Field([&] { return pilot + "Flying"; }, kept.Flying[p]);
+    if (!kept.Flying[p]) continue;
+    TPilot::TKept& flying = kept.Pilots[p];
+    Level(a, pilot + "Level", flying.Level);
+    a.Field([&] { return pilot + "Random"; }, flying.Random);
+    a.Field([&] { return pilot + "AimError"; }, flying.AimError);
+    a.Field([&] { return pilot + "FramesSeen"; }, flying.FramesSeen);
+    auto pending = static_cast<uint32_t>(flying.Pending.size());
+    a.Field([&] { return pilot + "Pending"; }, pending);
+    if (pending > MostPlans) throw TSnapshotError("a pilot's plans run too far ahead");
+    flying.Pending.resize(pending);
+    for (std::size_t i = 0; i < pending; ++i)
+      a.Field([&] { return pilot + "Pending[" + std::to_string(i) + "]"; }, flying.Pending[i]);
+  }
+  a.Field([] { return "Pilots.PlayerOneSteered"; }, kept.PlayerOneSteered);
+  a.Field([] { return "Pilots.ScreenBefore"; }, kept.ScreenBefore);
+}
+
 }  // namespace
 
-TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepads* pads)
-    : Form(form), Sounds(sounds), Pads(pads) {}
+TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepads* pads, TPilots* pilots)
+    : Form(form), Sounds(sounds), Pads(pads), Pilots(pilots) {}
 
 void TGameState::Save(TSnapshot& into) {
-  into.Bytes.clear();
   TSaveArchive out(into.Bytes);
 
   const TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
@@ -114,6 +154,12 @@ void TGameState::Save(TSnapshot& into) {
     Pads->Keep(PadState);
     PadsPart(out, PadState);
   }
+  out.Put(Pilots != nullptr);
+  if (Pilots) {
+    Pilots->Keep(PilotState);
+    PilotsPart(out, PilotState);
+  }
+  out.Finish();
 }
 
 void TGameState::Load(const TSnapshot& from) {
@@ -200,6 +246,12 @@ void TGameState::Load(const TSnapshot& from) {
     PadsPart(archive, PadState);
     if (Pads) Pads->PutKept(PadState);
   }
+  bool hadPilots = false;
+  in.Take(hadPilots);
+  if (hadPilots) {
+    PilotsPart(archive, PilotState);
+    if (Pilots) Pilots->PutKept(PilotState);
+  }
   if (!in.AtEnd()) throw TSnapshotError("the snapshot goes on past its end");
 }
 
@@ -257,6 +309,12 @@ std::string FirstDifference(const TSnapshot& a, const TSnapshot& b) {
     if (hadPads) {
       TGamepads::TKept kept;
       PadsPart(d, kept);
+    }
+    bool hadPilots = false;
+    d.Field([] { return "pilots"; }, hadPilots);
+    if (hadPilots) {
+      TPilots::TKept kept;
+      PilotsPart(d, kept);
     }
     if (!d.A.AtEnd() || !d.B.AtEnd()) return "the snapshots' lengths";
   } catch (const TDiffArchive::TFound& found) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pads/Gamepads.h"
+#include "pilots/Pilots.h"
 #include "snapshot/SpriteClasses.h"
 #include "spritelayer/Sprite.h"
 
@@ -22,9 +23,10 @@ struct TSnapshot {
 
 class TGameState {
  public:
-  // The sound board and the pads where the game has them, else null. The hub keeps nothing
-  // between frames: each frame puts its held keys and clock values in place before it runs.
-  TGameState(TGameForm& form, TInputHub& hub, TSoundBoard* sounds, TGamepads* pads);
+  // The sound board, the pads and the computer pilots where the game has them, else null. The hub
+  // keeps nothing between frames: each frame puts its held keys and clock values in place before
+  // it runs.
+  TGameState(TGameForm& form, TInputHub& hub, TSoundBoard* sounds, TGamepads* pads, TPilots* pilots = nullptr);
   TGameState(const TGameState&) = delete;
   TGameState& operator=(const TGameState&) = delete;
 
@@ -46,12 +48,14 @@ class TGameState {
   TGameForm& Form;
   TSoundBoard* Sounds;
   TGamepads* Pads;
+  TPilots* Pilots;
   // Buffers kept from one call to the next.
   std::string Text, Current;
   std::vector<TSpriteEngine::TRestored> Children;
   std::vector<uint32_t> DrawOrder;
   std::array<std::vector<TSprite*>, SpriteClassCount> Pool;  // the sprites Load may reuse, by class
   TGamepads::TKept PadState;
+  TPilots::TKept PilotState;
 };
 
 // The first difference between two snapshots as "FIELD: A against B" (the form field's name as

@@ -155,7 +155,8 @@ TSpriteClass Entry(const char* name) {
   static const std::string none;
   return {
       name,
-      [](const TSprite& sprite) { return typeid(sprite) == typeid(Class); },
+      // One program, one type_info a class: the addresses compare without comparing names.
+      [](const TSprite& sprite) { return &typeid(sprite) == &typeid(Class); },
       [](TSpriteEngine& engine) -> TSprite* { return new Class(&engine); },  // the engine owns it
       [](TSaveArchive& archive, const TSprite& sprite, const TDXImageList& images) {
         TMembers<TSaveArchive, const Class> visit{archive, &static_cast<const Class&>(sprite), &images, none};

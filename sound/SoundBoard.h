@@ -37,6 +37,7 @@ class TSoundBoard : public TGameEventListener {
   void PutBack(const TSoundOptions& choice);
   // Where started sounds go from now on; none keeps the game silent. Called at start-up.
   void SetOutput(TSoundOutput* output);
+  TSoundOutput* CurrentOutput() const { return Output; }
 
   // Whether started sounds are kept for TakeStarts (the headless game).
   bool Record = false;

@@ -231,8 +231,6 @@ void TSpriteEngine::ClearSprites() {
   for (TSprite* sprite : doomed) delete sprite;
 }
 
-uint64_t TSpriteEngine::CreationNumber(const TSprite& sprite) const { return sprite.GridSlot.Order; }
-
 void TSpriteEngine::Restore(const std::vector<TRestored>& children, const std::vector<uint32_t>& drawOrder,
                             uint64_t nextOrder) {
   // Listed marks the sprites to destroy: every child that is not kept.

@@ -145,7 +145,7 @@ class TSpriteEngine {
     uint64_t Order;
     bool Dead;
   };
-  uint64_t CreationNumber(const TSprite& sprite) const;
+  uint64_t CreationNumber(const TSprite& sprite) const { return sprite.GridSlot.Order; }
   uint64_t NextCreationNumber() const { return NextOrder; }
   void Restore(const std::vector<TRestored>& children, const std::vector<uint32_t>& drawOrder,
                uint64_t nextOrder);

@@ -18,6 +18,7 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 #include "replay/Screenshots.h"
+#include "snapshot/GameState.h"
 #include "programs/Script.h"
 #include "tuning/SettingsFile.h"
 
@@ -220,6 +221,41 @@ TEST_F(Replay, ARoundPlayedWithOtherBindingsReplaysOnTheDefaults) {
   std::string errors;
   ExpectSameRound(RunFrameByFrame(FrameByFrame(replay), errors), live);
   EXPECT_FALSE(fs::exists(fixture.Folder.Path / "controls.txt"));
+}
+
+// The console's Return redraws the sprites between frames, and a ship's draw step there starts an
+// asteroid seeded from the time of day: the replay reads the time the key read.
+TEST_F(Replay, AnAsteroidStartedBetweenFramesReplaysFromTheTimeItsKeyRead) {
+  GameFixture fixture;
+  Played live;
+  {
+    THeadless& game = fixture.Start();
+    Recording recording(game);
+    fixture.Form().AsteroidsOn = true;
+    fixture.Form().AsteroidMax = 50;
+    StartRound(game);
+    game.Clock.TimeOfDay = 1111;
+    game.Frames(3);
+    game.Key(vk::Insert);
+    game.Key(vk::Tab);
+    game.Type("asteroid");
+    game.Clock.TimeOfDay = 98765432;
+    game.Key(vk::Return);
+    game.Frames(2);
+    game.Key(vk::Escape);
+    live.Frames.push_back(game.SpriteLines());
+  }
+  fixture.Game.reset();
+  const std::string replay = ReadFile(OnlyReplay(fixture));
+  EXPECT_NE(replay.find("\nclock 98765432\nkeydown Return\n"), std::string::npos) << replay;
+  std::istringstream in(replay + "sprites\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunScript(in, out, err), 0) << err.str();
+  std::vector<std::string> replayed;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("T", 0) == 0) replayed.push_back(line);
+  EXPECT_EQ(replayed, live.Frames[0]);
 }
 
 // Pads that sit in both seats and hold controls before the round starts: the replay must begin
@@ -456,6 +492,68 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
     EXPECT_EQ(RunScript(in, out, err), 2);
     EXPECT_EQ(err.str(), message);
   }
+}
+
+// The whole state and the picture of a replay at a recorded frame.
+struct TPlayedTo {
+  TSnapshot State;
+  std::string Picture;
+};
+
+TPlayedTo StateOf(THeadless& game) {
+  TPlayedTo played;
+  TGameState(*game.Form, game.Input, &game.Sound, &game.Pads, &game.Pilots).Save(played.State);
+  EXPECT_TRUE(game.Shot("picture.bmp"));
+  played.Picture = ReadFile("picture.bmp");
+  return played;
+}
+
+void ExpectSame(const TPlayedTo& jumped, const TPlayedTo& straight) {
+  EXPECT_EQ(FirstDifference(jumped.State, straight.State), "");
+  EXPECT_TRUE(jumped.Picture == straight.Picture) << "the pictures differ";
+}
+
+TEST_F(Replay, JumpsBackAndForwardLandOnThePictureAndStatePlayedFromTheStart) {
+  GameFixture recorded;
+  RecordRandomRound(recorded, 6);
+  recorded.Game.reset();
+  const std::string file = OnlyReplay(recorded);
+  const std::string bytes = ReadFile(file);
+  // A fresh game playing the replay in the window's player.
+  struct TPlayback {
+    GameFixture Fixture;
+    THeadless& Game = Fixture.Start();
+    TScreenshots Screenshots{*Game.Form, Game.Input};
+    TReplayPlayer Player;
+    explicit TPlayback(const std::string& bytes)
+        : Player(*Game.Form, Game.Input, {Game.Pads, Game.Sound, Game.Pilots}, Screenshots, ReadReplay(bytes, "r")) {
+      Player.Begin();
+    }
+  };
+  auto playedTo = [&](int frames) {
+    TPlayback straight(bytes);
+    straight.Game.Frames(frames);
+    EXPECT_EQ(straight.Player.Frame(), frames);
+    return StateOf(straight.Game);
+  };
+  const TPlayedTo at20 = playedTo(20), at130 = playedTo(130), at140 = playedTo(140), at430 = playedTo(430);
+
+  TPlayback jumping(bytes);
+  THeadless& game = jumping.Game;
+  game.Frames(430);
+  game.Key(vk::Left);  // five seconds back, from a mark four seconds before
+  EXPECT_EQ(jumping.Player.Frame(), 130);
+  ExpectSame(StateOf(game), at130);
+  game.Frames(10);  // the recording goes on from its place in the file
+  ExpectSame(StateOf(game), at140);
+  game.Key(vk::Home);
+  EXPECT_EQ(jumping.Player.Frame(), 0);
+  game.Frames(20);
+  ExpectSame(StateOf(game), at20);
+  game.Frames(110);
+  game.Key(vk::Right);  // forward, past frames played before and marked already
+  EXPECT_EQ(jumping.Player.Frame(), 430);
+  ExpectSame(StateOf(game), at430);
 }
 
 TEST_F(Replay, ALongFileCostsLittleMoreThanItsBytesAndTheWindowKeepsAnswering) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "Fixture.h"
 #include "base/KeyCodes.h"
@@ -53,8 +53,10 @@ struct TSeen {
 
 // A round at extreme settings with asteroids, both players' keys, function keys, console commands
 // and focus changes; the frame count jumps ahead to each wave so both come within a few hundred
-// frames. With a depth, synctest checks every frame; `leftOut` is a field its restore skips.
-TSeen PlayRandomRound(uint64_t seed, int depth, std::string& failure, const std::string& leftOut = "") {
+// frames. With a depth, synctest checks every frame; `leftOut` is a field its restore skips. With
+// `pilots`, computer pilots fly both ships beside the keys.
+TSeen PlayRandomRound(uint64_t seed, int depth, std::string& failure, const std::string& leftOut = "",
+                      bool pilots = false) {
   GameFixture fixture;
   THeadless& game = fixture.Start();
   TGameForm& form = fixture.Form();
@@ -65,6 +67,10 @@ TSeen PlayRandomRound(uint64_t seed, int depth, std::string& failure, const std:
   form.ShipSize = random.Pick({1, 2, 5});
   form.AsteroidsOn = true;
   form.AsteroidMax = random.Pick({1, 5, 30});
+  if (pilots) {
+    game.Pilots.Choose(1, {TPilotLevel::Hard, static_cast<uint32_t>(seed)});
+    game.Pilots.Choose(2, {TPilotLevel::Easy, std::nullopt});
+  }
   TSyncTest sync(game);
   sync.State.LeftOut = leftOut;
   sync.SetDepth(depth);
@@ -120,12 +126,12 @@ TSeen PlayRandomRound(uint64_t seed, int depth, std::string& failure, const std:
   return seen;
 }
 
-void ExpectRoundsPass(int depth, std::initializer_list<uint64_t> seeds) {
+void ExpectRoundsPass(int depth, std::initializer_list<uint64_t> seeds, bool pilots = false) {
   for (uint64_t seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string failure;
-    const TSeen alone = PlayRandomRound(seed, 0, failure);
-    const TSeen checked = PlayRandomRound(seed, depth, failure);
+    const TSeen alone = PlayRandomRound(seed, 0, failure, "", pilots);
+    const TSeen checked = PlayRandomRound(seed, depth, failure, "", pilots);
     EXPECT_EQ(failure, "");
     // Running frames again shows, sounds and changes nothing of its own.
     EXPECT_EQ(checked.Lines, alone.Lines);
@@ -137,6 +143,7 @@ void ExpectRoundsPass(int depth, std::initializer_list<uint64_t> seeds) {
 TEST(Snapshots, RandomRoundsPassSynctestOne) { ExpectRoundsPass(1, {1, 4}); }
 TEST(Snapshots, RandomRoundsPassSynctestTwo) { ExpectRoundsPass(2, {2, 5}); }
 TEST(Snapshots, RandomRoundsPassSynctestEight) { ExpectRoundsPass(8, {3}); }
+TEST(Snapshots, RoundsFlownByComputerPilotsPassSynctest) { ExpectRoundsPass(3, {6}, true); }
 
 TEST(Snapshots, AFieldLeftOutOfTheRestoreIsNamed) {
   struct Case {
