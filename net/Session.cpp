@@ -411,7 +411,11 @@ void TNetSession::RunNext() {
 }
 
 void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, bool confirmed) {
-  for (const TInputEvent& event : host.Events) Shared(event);
+  // The host's keys read the step's time of day on both machines, not the clock they were typed by.
+  for (TInputEvent event : host.Events) {
+    event.TimeOfDayMs = host.TimeOfDayMs;
+    Shared(event);
+  }
   if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
     HostOnlyNoticeShown = true;
     Form.AddMessage("Only the host can do that", NoticeLife);
