@@ -103,7 +103,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST(NetPlay, RandomScriptsOnBothSidesStayIdenticalForWholeRounds) {
-  for (const auto [seed, delay] : {std::pair{7u, 0}, std::pair{2024u, 2}}) {
+  for (const auto& [seed, delay] : {std::pair{7u, 0}, std::pair{2024u, 2}}) {
     const TScripts scripts = RandomScripts(seed, 2200);
     const uint16_t port = nettest::FreeUdpPort();
     const TOutputs outputs = Play(scripts, port, port, delay);
