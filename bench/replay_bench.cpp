@@ -15,9 +15,12 @@ void BM_ReplayJumpBackAtPeak(benchmark::State& state) {
   GameFixture game;
   THeadless& headless = game.Start();
   TScreenshots screenshots(*headless.Form, headless.Input);
-  // Ships that cannot die, so both waves fly and fire until the end.
+  // Ships that cannot die, the players' firing all the time, so both waves fly and every ship fires
+  // until the end.
   TReplayPlayer player(*headless.Form, headless.Input, {headless.Pads, headless.Sound, headless.Pilots}, screenshots,
-                       ReadReplay("set XWingParams.HitPoints 1000000000\nstart\nframes 5000\n", "peak"));
+                       ReadReplay("set XWingParams.HitPoints 1000000000\nset TieFigParams.HitPoints 1000000000\n"
+                                  "set TieDefParams.HitPoints 1000000000\nstart\nkeydown Q\nheld Space\nframes 5000\n",
+                                  "peak"));
   player.Begin();
   headless.Frames(3700);
   int64_t target = 3659;

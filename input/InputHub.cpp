@@ -44,11 +44,15 @@ void TInputHub::TimerDue(int lagCount) {
 }
 
 void TInputHub::Submit(TInputEvent event) {
+  if (Divert) {
+    Divert(event);
+    return;
+  }
   // Whatever runs between frames reads the time of day the event carries, as a frame does, so the
-  // event runs the same wherever and whenever it is delivered again.
+  // event runs the same whenever it is delivered again. A diverting session hands on events whose
+  // time it sets itself (none: 0), the same on both machines.
   if (event.Kind != TInputEvent::Frame) event.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
-  if (Divert) Divert(event);
-  else Deliver(std::move(event));
+  Deliver(std::move(event));
 }
 
 void TInputHub::Deliver(TInputEvent event) {

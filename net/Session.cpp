@@ -80,11 +80,10 @@ std::vector<std::string> TextPieces(const std::string& text) {
 
 TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads,
                          TSoundBoard* sounds, const TNetOptions& options)
-    // The sound choice and the pads are this machine's own: a correction leaves them as they are.
+    // Only the shared game runs again: this machine's view, controls screen, sound choice, pads and
+    // pilots stay as they are, and a correction takes back none of its own keys.
     : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options), Sounds(sounds),
-      State(form, hub, nullptr, nullptr) {
-  // So are the view and the controls screen: a correction takes back no key of this machine's own.
-  State.KeepDisplay = true;
+      State(form, hub, nullptr, nullptr, nullptr, TSnapshotScope::Shared) {
   Options.Name = CleanName(Options.Name);
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);

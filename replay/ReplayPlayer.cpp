@@ -45,8 +45,9 @@ void TReplayPlayer::Mark() {
   Marks.push_back({Played, Steps, Step, FramesPlayedOfStep, {}});
   State.Save(Marks.back().Snapshot);
   if (Marks.size() <= MostMarks) return;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < Marks.size(); i += 2) Marks[kept++] = std::move(Marks[i]);
+  // Every other mark stays, the first (the round's start) in its place.
+  std::size_t kept = 1;
+  for (std::size_t i = 2; i < Marks.size(); i += 2) Marks[kept++] = std::move(Marks[i]);
   Marks.erase(Marks.begin() + static_cast<std::ptrdiff_t>(kept), Marks.end());
   MarkSpacing *= 2;
 }

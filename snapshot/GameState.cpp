@@ -12,8 +12,20 @@
 
 namespace {
 
-// Every row is state but this machine's own lines, which the shared game never sees.
-bool Kept(const TFormField& row) { return row.Name != "LocalLines"; }
+// Every row is state but this machine's own lines, which the shared game never sees; the shared
+// game leaves this machine's whole view out.
+bool Kept(const TFormField& row, TSnapshotScope scope) {
+  if (scope == TSnapshotScope::Shared && row.Lifetime == TLifetime::Display) return false;
+  return row.Name != "LocalLines";
+}
+
+template <typename Archive>
+TSnapshotScope ScopePart(Archive& a, TSnapshotScope scope) {
+  auto number = static_cast<uint8_t>(scope);
+  a.Field([] { return "scope"; }, number);
+  if (number > static_cast<uint8_t>(TSnapshotScope::Shared)) throw TSnapshotError("not a snapshot's scope");
+  return static_cast<TSnapshotScope>(number);
+}
 
 // Far beyond any round: a count past it is no snapshot of this game.
 constexpr uint32_t MostSprites = 1u << 20;
@@ -107,11 +119,13 @@ void PilotsPart(Archive& a, TPilots::TKept& kept) {
 
 }  // namespace
 
-TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepads* pads, TPilots* pilots)
-    : Form(form), Sounds(sounds), Pads(pads), Pilots(pilots) {}
+TGameState::TGameState(TGameForm& form, TInputHub&, TSoundBoard* sounds, TGamepads* pads, TPilots* pilots,
+                       TSnapshotScope scope)
+    : Form(form), Sounds(sounds), Pads(pads), Pilots(pilots), Scope(scope) {}
 
 void TGameState::Save(TSnapshot& into) {
   TSaveArchive out(into.Bytes);
+  ScopePart(out, Scope);
 
   const TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
   const std::vector<TSprite*>& children = engine.Children();
@@ -132,7 +146,7 @@ void TGameState::Save(TSnapshot& into) {
   out.Put(engine.NextCreationNumber());
 
   for (const TFormField& row : FormFields()) {
-    if (!Kept(row)) continue;
+    if (!Kept(row, Scope)) continue;
     for (std::size_t part = 0; part < row.Access.Parts.size(); ++part) {
       if (row.Access.Text) {
         ReadText(Form, row.Access, part, Text);
@@ -143,7 +157,7 @@ void TGameState::Save(TSnapshot& into) {
     }
   }
 
-  ControlsPart(out, Form.ControlsScreen, Form.Bindings);
+  if (Scope == TSnapshotScope::Whole) ControlsPart(out, Form.ControlsScreen, Form.Bindings);
   out.Put(Sounds != nullptr);
   if (Sounds) {
     TSoundOptions choice = Sounds->Options();
@@ -165,6 +179,7 @@ void TGameState::Save(TSnapshot& into) {
 void TGameState::Load(const TSnapshot& from) {
   TLoadArchive archive(from.Bytes);
   TByteReader& in = archive.Reader;
+  if (ScopePart(archive, Scope) != Scope) throw TSnapshotError("a snapshot of the other scope");
 
   // Sprites first: creating one touches the form's counts, which the rows below put back.
   TSpriteEngine& engine = Form.DXSpriteEngine->Engine;
@@ -206,10 +221,9 @@ void TGameState::Load(const TSnapshot& from) {
 
   // Each value is written only where it differs, so a component's writer runs only for a change.
   for (const TFormField& row : FormFields()) {
-    if (!Kept(row)) continue;
+    if (!Kept(row, Scope)) continue;
     const TFieldAccess& access = row.Access;
-    const bool restored = (access.Write || access.SetNumber) && row.Name != LeftOut &&
-                          !(KeepDisplay && row.Lifetime == TLifetime::Display);
+    const bool restored = (access.Write || access.SetNumber) && row.Name != LeftOut;
     for (std::size_t part = 0; part < access.Parts.size(); ++part) {
       if (access.Text) {
         in.Take(Text);
@@ -226,13 +240,7 @@ void TGameState::Load(const TSnapshot& from) {
     }
   }
 
-  if (KeepDisplay) {
-    TControlsScreen screen;
-    TBindings bindings;
-    ControlsPart(archive, screen, bindings);
-  } else {
-    ControlsPart(archive, Form.ControlsScreen, Form.Bindings);
-  }
+  if (Scope == TSnapshotScope::Whole) ControlsPart(archive, Form.ControlsScreen, Form.Bindings);
   bool hadSounds = false;
   in.Take(hadSounds);
   if (hadSounds) {
@@ -258,6 +266,7 @@ void TGameState::Load(const TSnapshot& from) {
 std::string FirstDifference(const TSnapshot& a, const TSnapshot& b) {
   TDiffArchive d(a.Bytes, b.Bytes);
   try {
+    const TSnapshotScope scope = ScopePart(d, TSnapshotScope::Whole);
     const auto& classes = SpriteClasses();
     uint32_t count = 0;
     d.Field([] { return "sprite count"; }, count);
@@ -283,7 +292,7 @@ std::string FirstDifference(const TSnapshot& a, const TSnapshot& b) {
     d.Field([] { return "NextCreationNumber"; }, nextOrder);
 
     for (const TFormField& row : FormFields()) {
-      if (!Kept(row)) continue;
+      if (!Kept(row, scope)) continue;
       for (std::size_t part = 0; part < row.Access.Parts.size(); ++part) {
         if (row.Access.Text) {
           std::string text;
@@ -295,9 +304,11 @@ std::string FirstDifference(const TSnapshot& a, const TSnapshot& b) {
       }
     }
 
-    TControlsScreen screen;
-    TBindings bindings{};
-    ControlsPart(d, screen, bindings);
+    if (scope == TSnapshotScope::Whole) {
+      TControlsScreen screen;
+      TBindings bindings{};
+      ControlsPart(d, screen, bindings);
+    }
     bool hadSounds = false;
     d.Field([] { return "sound board"; }, hadSounds);
     if (hadSounds) {

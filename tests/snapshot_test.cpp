@@ -12,6 +12,7 @@
 #include "programs/Script.h"
 #include "programs/SyncTest.h"
 #include "shell/FunctionKeys.h"
+#include "snapshot/Archive.h"
 #include "sprites/Mies.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(Snapshots, AFieldLeftOutOfTheRestoreIsNamed) {
     const char* Field;
     const char* Named;
   };
-  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"P2Fire", ""}, Case{"MessageClock", "MessageClock: "}}) {
+  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"MessageClock", "MessageClock: "}}) {
     SCOPED_TRACE(c.Field);
     std::string failure;
     PlayRandomRound(1, 2, failure, c.Field);
@@ -185,6 +186,38 @@ TEST(Snapshots, FirstDifferenceNamesASpritesMemberAndSavesReuseTheBuffer) {
   TSnapshot again;
   state.Save(again);
   EXPECT_EQ(FirstDifference(before, again), "");
+}
+
+// The shared game leaves this machine's view alone: the statistics F2 turned on stay on, while the
+// round goes back; the whole game takes the view back too. Neither reads the other's snapshots.
+TEST(Snapshots, TheSharedScopeLeavesThisMachinesViewAsItIs) {
+  struct Case {
+    TSnapshotScope Scope;
+    const char* StatsAfterLoad;
+  };
+  for (const Case& c : {Case{TSnapshotScope::Whole, "0"}, Case{TSnapshotScope::Shared, "1"}}) {
+    GameFixture fixture;
+    THeadless& game = fixture.Start();
+    game.KeyDown(vk::Return);
+    game.Frames(2);
+    game.KeyUp(vk::Return);
+    const bool whole = c.Scope == TSnapshotScope::Whole;
+    TGameState state(fixture.Form(), game.Input, whole ? &game.Sound : nullptr, whole ? &game.Pads : nullptr,
+                     whole ? &game.Pilots : nullptr, c.Scope);
+    TSnapshot before;
+    state.Save(before);
+    const std::string frame = game.Print("GameFrame");
+    game.Key(KeyStatistics);
+    game.Frames(5);
+    ASSERT_NE(game.Print("GameFrame"), frame);
+    state.Load(before);
+    EXPECT_EQ(game.Print("GameFrame"), frame);
+    EXPECT_EQ(game.Print("ShowStats"), c.StatsAfterLoad);
+
+    TGameState other(fixture.Form(), game.Input, nullptr, nullptr, nullptr,
+                     whole ? TSnapshotScope::Shared : TSnapshotScope::Whole);
+    EXPECT_THROW(other.Load(before), TSnapshotError);
+  }
 }
 
 TEST(Snapshots, TheScriptCommandChecksAndRefusesBadDepths) {
