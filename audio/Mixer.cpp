@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 #include "audio/Limiter.h"
 #include "audio/SoundFiles.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr int BufferFrames = 1024;  // 23 ms a buffer
+constexpr int CutFadeMs = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -26,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 struct TMixer::TState {
   std::array<Mix_Chunk*, SoundCount> Chunks{};
   TStartQueue Queue;
+  // The key of the start each channel plays, for cutting it (the audio thread's alone).
+  std::vector<TSoundKey> ChannelKeys;
   std::atomic<int32_t> VolumePercent{100};
   TLimiter Limiter;
   Clock::time_point BufferStart;
@@ -46,6 +50,14 @@ void Place(int channel, int32_t pan) {
   Mix_SetPanning(channel, side(pan > 0 ? pan : 0), side(pan < 0 ? -pan : 0));
 }
 
+// A start taken back by a network game's correction fades out, short enough not to be heard as
+// part of the game, long enough not to click.
+void Cut(TMixer::TState& mixer, TSoundKey key) {
+  for (std::size_t channel = 0; channel < mixer.ChannelKeys.size(); ++channel)
+    if (mixer.ChannelKeys[channel] == key && Mix_Playing(static_cast<int>(channel)))
+      Mix_FadeOutChannel(static_cast<int>(channel), CutFadeMs);
+}
+
 // SDL_mixer runs the music hook first in each buffer, before it mixes the channels: the queued
 // sounds start here, so they sound in this very buffer.
 void SDLCALL StartQueued(void* state, Uint8*, int) {
@@ -53,12 +65,18 @@ void SDLCALL StartQueued(void* state, Uint8*, int) {
   mixer.BufferStart = Clock::now();
   // Silenced voices stop, so that turning the sound back on does not bring back their tails.
   if (mixer.VolumePercent.load(std::memory_order_relaxed) == 0) Mix_HaltChannel(-1);
-  TSoundStart start;
-  while (mixer.Queue.Pop(start)) {
+  TQueuedSound queued;
+  while (mixer.Queue.Pop(queued)) {
+    if (queued.Cut) {
+      Cut(mixer, queued.Key);
+      continue;
+    }
+    const TSoundStart& start = queued.Start;
     const int tag = static_cast<int>(start.Sound);
     int channel = Mix_GroupAvailable(tag);
     if (channel < 0) channel = Mix_GroupOldest(tag);  // the cap: the oldest voice gives way
     if (channel < 0 || Mix_PlayChannel(channel, mixer.Chunks[start.Sound], 0) < 0) continue;
+    mixer.ChannelKeys[static_cast<std::size_t>(channel)] = queued.Key;
     // A channel loses its effects when it stops, so the place is set after the start.
     Place(channel, start.Pan);
   }
@@ -84,6 +102,7 @@ std::unique_ptr<TMixer> TMixer::Open() {
   }
   auto state = std::make_unique<TState>();
   Mix_AllocateChannels(TotalVoices());
+  state->ChannelKeys.resize(static_cast<std::size_t>(TotalVoices()));
   int channel = 0;
   for (std::size_t sound = 0; sound < SoundCount; ++sound) {
     const std::span<const unsigned char> file = SoundFile(sound);
@@ -117,9 +136,11 @@ TMixer::~TMixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void TMixer::Start(std::size_t sound, int32_t pan) {
-  if (sound < SoundCount) State->Queue.Push({sound, pan});
+void TMixer::Start(std::size_t sound, int32_t pan, TSoundKey key) {
+  if (sound < SoundCount) State->Queue.Push({{sound, pan}, key, false});
 }
+
+void TMixer::Cut(TSoundKey key) { State->Queue.Push({{}, key, true}); }
 
 void TMixer::SetVolume(int32_t percent) { State->VolumePercent.store(percent, std::memory_order_relaxed); }
 

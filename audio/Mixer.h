@@ -21,7 +21,8 @@ class TMixer : public TSoundOutput {
   TMixer& operator=(const TMixer&) = delete;
 
   // The sound board, at the end of a frame: queued for the audio thread's next buffer.
-  void Start(std::size_t sound, int32_t pan) override;
+  void Start(std::size_t sound, int32_t pan, TSoundKey key) override;
+  void Cut(TSoundKey key) override;
   void SetVolume(int32_t percent) override;
 
   // Measured on the audio thread, for the benchmarks: buffers mixed so far, and what the last one

@@ -1,5 +1,5 @@
-// The sounds the frame loop has started and the audio thread has yet to play: a fixed ring with one
-// writer and one reader that never wait for each other.
+// The sounds the frame loop has started or cut and the audio thread has yet to act on: a fixed ring
+// with one writer and one reader that never wait for each other.
 #pragma once
 #include <array>
 #include <atomic>
@@ -7,11 +7,19 @@
 #include <cstdint>
 
 #include "sound/SoundBoard.h"
+#include "sound/SoundOutput.h"
+
+// A start, or a cut of the start with that key.
+struct TQueuedSound {
+  TSoundStart Start{};
+  TSoundKey Key;
+  bool Cut = false;
+};
 
 class TStartQueue {
  public:
   // The frame loop; false (the start dropped) when the audio thread has fallen a ring behind.
-  bool Push(const TSoundStart& start) {
+  bool Push(const TQueuedSound& start) {
     const uint32_t tail = Tail.load(std::memory_order_relaxed);
     if (tail - Head.load(std::memory_order_acquire) == Size) return false;
     Slots[tail % Size] = start;
@@ -19,7 +27,7 @@ class TStartQueue {
     return true;
   }
   // The audio thread; false when nothing is waiting.
-  bool Pop(TSoundStart& start) {
+  bool Pop(TQueuedSound& start) {
     const uint32_t head = Head.load(std::memory_order_relaxed);
     if (head == Tail.load(std::memory_order_acquire)) return false;
     start = Slots[head % Size];
@@ -30,7 +38,7 @@ class TStartQueue {
  private:
   // Ten sounds a frame at most; several frames fit in one audio buffer when the cap is lifted.
   static constexpr uint32_t Size = 128;
-  std::array<TSoundStart, Size> Slots{};
+  std::array<TQueuedSound, Size> Slots{};
   // Counters that only grow (and wrap, as unsigned); their difference is the fill.
   std::atomic<uint32_t> Head{0}, Tail{0};
 };

@@ -50,11 +50,12 @@ BENCHMARK(BM_MixerBuffer)->UseManualTime()->Iterations(400)->Unit(benchmark::kMi
 // and taken off at once, so the ring never fills.
 struct DrainedQueue : TSoundOutput {
   TStartQueue Queue;
-  void Start(std::size_t sound, int32_t pan) override {
-    Queue.Push({sound, pan});
-    TSoundStart taken;
+  void Start(std::size_t sound, int32_t pan, TSoundKey key) override {
+    Queue.Push({{sound, pan}, key, false});
+    TQueuedSound taken;
     Queue.Pop(taken);
   }
+  void Cut(TSoundKey) override {}
   void SetVolume(int32_t) override {}
 };
 

@@ -52,6 +52,11 @@ class TInputHub : public TInputSink {
   // Where pad events go once delivered (the gamepads' game side); none drops them.
   std::function<void(const TPadEvent& event)> OnPad;
 
+  // Set by a network game while it runs frames again after correcting the other player's
+  // predicted input: what those frames did the first time (rumble, screenshots, files written) is
+  // not done again. The sound board is told by the game itself, as it compares the two runs.
+  bool Rerun = false;
+
   // Values live frames take instead of the devices' (replays played by the script driver).
   std::optional<uint32_t> PinnedTimeOfDay;
   std::optional<int32_t> PinnedFps;

@@ -1,4 +1,4 @@
-// Who may use which key in a network game, and a player's controls as the lockstep carries them.
+// Who may use which key in a network game, and a player's controls as the steps carry them.
 #pragma once
 #include <bitset>
 #include <cstdint>
@@ -13,7 +13,7 @@
 enum class TKeyRole : uint8_t {
   Display,   // acts on this machine's screen only (statistics, full screen, colour depth, F5-F12)
   HostOnly,  // changes the game but is no ship control: the guest's copy only earns a notice
-  Shared,    // the host's goes into the lockstep; the guest's counts only as a held ship key
+  Shared,    // the host's goes into its half of the step; the guest's counts only as a held ship key
 };
 TKeyRole KeyRole(uint16_t key, TShiftState shift);
 

@@ -223,6 +223,7 @@ struct TEncode {
   void operator()(const TInputPacket& p) const {
     Out.U8(KindInput);
     Out.U32(p.Step);
+    Out.U32(p.Heard);
     WriteStep(Out, p.Content);
   }
   void operator()(const TChecksumPacket& p) const {
@@ -269,6 +270,7 @@ TPacket ReadBody(TReader& in, uint8_t kind, uint8_t version) {
     case KindInput: {
       TInputPacket input;
       input.Step = in.U32();
+      input.Heard = in.U32();
       input.Content = ReadStep(in);
       return input;
     }

@@ -16,7 +16,8 @@ constexpr std::size_t MaxReasonBytes = 120;
 constexpr std::size_t MaxTypedBytes = 32;
 constexpr std::size_t MaxPadNameBytes = 64;
 constexpr std::size_t MaxStepEvents = 16;
-constexpr int MinDelay = 1, MaxDelay = 30, DefaultDelay = 3;
+// This side's own input reaches the game this many steps after it was sampled.
+constexpr int MinDelay = 0, MaxDelay = 2, DefaultDelay = 1;
 
 // A player's five ship controls, and the host's menu confirm, as sampled from their own devices.
 enum : uint8_t {
@@ -29,7 +30,7 @@ constexpr uint8_t AllControls = 63;
 constexpr uint32_t DayMs = 24u * 60 * 60 * 1000;
 constexpr int32_t MaxStepFps = 100000;
 
-// One side's share of one lockstep step.
+// One side's share of one step.
 struct TStep {
   uint8_t Controls = 0;
   // The guest pressed a key only the host may use.
@@ -65,6 +66,9 @@ struct TRefuse {  // host -> guest, before disconnecting it
 };
 struct TInputPacket {  // one side's share of one step
   uint32_t Step = 0;
+  // The receiver's halves the sender had when it made this one: the two sides' leads compared
+  // keep their step counts close.
+  uint32_t Heard = 0;
   TStep Content;
 };
 struct TChecksumPacket {  // the game state's checksum after a frame

@@ -1,4 +1,5 @@
-// The network session: connecting and welcoming, the lockstep's two halves, checksums, faults.
+// The network session: connecting and welcoming, the steps' two halves, prediction and correction,
+// keeping pace with the peer, checksums, faults.
 #include "net/Session.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "base/Errors.h"
 #include "base/KeyCodes.h"
 #include "shell/GameForm.h"
+#include "sound/SoundBoard.h"
 #include "tuning/SettingsFile.h"
 
 namespace {
@@ -26,7 +28,7 @@ constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
-constexpr auto PauseStepEvery = 10ms;      // host, game paused: steps still carry typing and F1
+constexpr auto PauseStepEvery = 10ms;      // game paused: steps still carry typing and F1
 constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
 constexpr auto WaitingRedrawEvery = 200ms;
 constexpr auto StallLimit = 5000ms;        // no step for this long while the peer still talks: it is stuck
@@ -40,6 +42,11 @@ constexpr int32_t NoticeLife = 300;        // frames
 constexpr int32_t ErrorLife = 500;         // frames
 constexpr int32_t InternetLineLife = 2000; // frames: long enough to read out to the other player
 constexpr int WaitingX = 250, WaitingY = 230;
+// Pace: the side whose lead over the other is this much larger (twice the steps it runs ahead)
+// lets one tick in SkipEvery pass, a frame shown twice now and then rather than a jump.
+constexpr double LeadGapToSkip = 4.0;
+constexpr uint32_t SkipEvery = 30;
+constexpr double LeadSmoothing = 1.0 / 16;  // of each tick's sample
 
 std::size_t EncodedCost(const TInputEvent& event) {
   return 12 + event.Typed.size() + event.PadEvent.Name.size();
@@ -73,8 +80,11 @@ std::vector<std::string> TextPieces(const std::string& text) {
 }  // namespace
 
 TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads,
-                         const TNetOptions& options)
-    : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options) {
+                         TSoundBoard* sounds, const TNetOptions& options)
+    // Only the shared game runs again: this machine's view, controls screen, sound choice, pads and
+    // pilots stay as they are, and a correction takes back none of its own keys.
+    : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options), Sounds(sounds),
+      State(form, hub, nullptr, nullptr, nullptr, TSnapshotScope::Shared) {
   Options.Name = CleanName(Options.Name);
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
@@ -90,6 +100,7 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
 TNetSession::~TNetSession() {
   if (Running) {
     Hub.Divert = nullptr;
+    Hub.Rerun = false;
     Form.NetworkPlayer = 0;
     Form.OnExit = nullptr;
     SetSettingsWriting(true);
@@ -172,11 +183,12 @@ void TNetSession::HandlePacket(const TPacket& packet) {
     Link->Disconnect(Peer);
   } else if (const auto* input = std::get_if<TInputPacket>(&packet); input && Running) {
     // The guest's half is its controls and nothing else; the host's may not reach this machine's
-    // screen, files or pads.
+    // screen, files or pads. No peer has more of our halves than we made.
     const TStep& half = input->Content;
     const bool overreach = host ? half.Frame || !half.Events.empty()
                                 : !std::all_of(half.Events.begin(), half.Events.end(), HostMayShare);
-    if (overreach || !Lockstep->Accept(input->Step, input->Content)) ++Dropped;
+    if (overreach || input->Heard > Steps->Produced || !Steps->Accept(input->Step, input->Content)) ++Dropped;
+    else Steps->HeardLead(input->Step, input->Heard);
   } else if (const auto* sum = std::get_if<TChecksumPacket>(&packet); sum && Running) {
     // The peer cannot be more than a few checksums ahead of us, nor repeat a compared one.
     const bool plausible = sum->Frame % ChecksumEvery == 0 && sum->Frame > LastCompared &&
@@ -203,23 +215,26 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   const bool host = Options.Role == TNetOptions::Host;
   PeerName = peerName;
   Options.Delay = delay;
-  if (host) {
-    PlayedInBackground = Form.PlaysInBackground();
-    // The guest plays on while the host's window is in the background.
-    Form.PlayInBackground(true);
-  } else {
+  PlayedInBackground = Form.PlaysInBackground();
+  // Each side's timer keeps the pace while its window is in the background: the other plays on.
+  Form.PlayInBackground(true);
+  if (!host) {
     OwnSettings = SettingsOf(Form);
     SetSettingsWriting(false);
   }
   StartShared(Form, Hub.FrameKeyboard(), settings);
   // Pads plugged in before the session drive this machine's ship from its first step.
   LocalPads.Start(Pads.Held());
-  Lockstep = std::make_unique<TLockstep>(delay, host);
-  MadeAt.assign(static_cast<std::size_t>(delay), TClockPoint{});
+  Steps = std::make_unique<TRollback>(delay);
+  StartTimeOfDayMs = Hub.FrameClock().TimeOfDayMs() % DayMs;
+  TicksSinceSkip = 0;
+  LeadGap = 0;
+  MadeAt.assign(static_cast<std::size_t>(delay), TMade{});
   Pending.clear();
   TriedHostOnly = HostOnlyNoticeShown = HostExited = LeaveAsked = false;
   LocalSums.clear();
   RemoteSums.clear();
+  PendingSum.reset();
   Frames = 0;
   LastCompared = 0;
   LastHeard = LastMade = LastStepRun = Now();
@@ -240,15 +255,14 @@ void TNetSession::End(const std::string& notice) {
   Form.OnExit = nullptr;
   if (Peer >= 0) Link->Disconnect(Peer);
   Link->Flush();
+  Form.PlayInBackground(PlayedInBackground);
   if (Options.Role == TNetOptions::Host) {
-    Form.PlayInBackground(PlayedInBackground);
     Peer = -1;
   } else {
     ApplySettings(Form, OwnSettings);
     SetSettingsWriting(true);
     GaveUp = true;
   }
-  Lockstep.reset();
   // Each player keeps a game of their own, at the menu, unpaused.
   Form.ReturnToMenuUnpaused();
   // Player one's pad flies and steers the menu again, seated as the pads are now.
@@ -288,9 +302,9 @@ void TNetSession::Divert(const TInputEvent& event) {
   const bool host = Options.Role == TNetOptions::Host;
   switch (event.Kind) {
     case TInputEvent::Frame:
-      // The host's timer paces the game; a tick while the guest is late is lost, as a slow
+      // Each side's timer paces its own steps; a tick while the window is full is lost, as a slow
       // frame is.
-      if (host && Lockstep->CanProduce()) MakeHalf(&event);
+      Advance(&event);
       break;
     case TInputEvent::KeyDown:
     case TInputEvent::KeyUp: {
@@ -320,13 +334,42 @@ void TNetSession::Divert(const TInputEvent& event) {
   }
 }
 
+bool TNetSession::Advance(const TInputEvent* frame) {
+  Correct();
+  if (!Running || StepsRun >= StepLimit || !Steps->CanRun() || SkipForSync()) return false;
+  MakeHalf(frame);
+  const uint32_t framesBefore = Frames;
+  RunNext();
+  ++StepsRun;
+  LastStepRun = Now();
+  const TMade made = MadeAt.front();
+  MadeAt.pop_front();
+  if (made.At != TClockPoint{}) {
+    Measured.InputDelaySumMs += std::chrono::duration<double, std::milli>(LastStepRun - made.At).count();
+    ++Measured.InputDelays;
+  }
+  if (Frames != framesBefore) {
+    ++Measured.Frames;
+    if (made.At != TClockPoint{}) {
+      Measured.KeyToEffectSum += Frames - made.Frames;
+      ++Measured.KeysToEffect;
+    }
+  }
+  return true;
+}
+
+bool TNetSession::SkipForSync() {
+  LeadGap += (static_cast<double>(Steps->LocalLead() - Steps->RemoteLead) - LeadGap) * LeadSmoothing;
+  if (++TicksSinceSkip < SkipEvery || LeadGap < LeadGapToSkip) return false;
+  TicksSinceSkip = 0;
+  return true;
+}
+
 void TNetSession::MakeHalf(const TInputEvent* frame) {
+  const bool host = Options.Role == TNetOptions::Host;
   TStep half;
   const TKeyAssigns assigns = Form.KeyTable();
   if (frame) {
-    half.Frame = true;
-    half.TimeOfDayMs = frame->TimeOfDayMs % DayMs;
-    half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
     THeldKeys held;
     held.Down = frame->Held;
     held.Active = frame->Foreground;
@@ -338,7 +381,14 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
   }
   // The controls screen is this machine's own: the ship lets go while it is open.
   if (Form.ControlsScreen.Open) half.Controls = 0;
-  if (Options.Role == TNetOptions::Host) {
+  const uint32_t index = Steps->Produced;
+  if (host) {
+    if (frame) {
+      half.Frame = true;
+      // By steps, not by the wall clock, so the guest predicts it exactly.
+      half.TimeOfDayMs = static_cast<uint32_t>((StartTimeOfDayMs + uint64_t{index} * StepTimeMs) % DayMs);
+      half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
+    }
     std::size_t budget = StepEventBudgetBytes;
     while (!Pending.empty() && half.Events.size() < MaxStepEvents && EncodedCost(Pending.front()) <= budget) {
       budget -= EncodedCost(Pending.front());
@@ -350,28 +400,28 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
     TriedHostOnly = false;
   }
   LastMade = Now();
-  MadeAt.push_back(LastMade);
-  const uint32_t index = Lockstep->Produce(half);
-  Send(TInputPacket{index, std::move(half)});
+  MadeAt.push_back({LastMade, Frames});
+  Send(TInputPacket{index, Steps->Received, half});
+  Steps->Produce(std::move(half));
 }
 
-void TNetSession::RunReadySteps() {
-  const bool host = Options.Role == TNetOptions::Host;
-  while (Running && Lockstep->Ready() && StepsRun < StepLimit) {
-    LastStepRun = Now();
-    auto [local, remote] = Lockstep->Next();
-    if (MadeAt.front() != TClockPoint{}) {
-      InputDelaySumMs += std::chrono::duration<double, std::milli>(Now() - MadeAt.front()).count();
-      ++InputDelays;
-    }
-    MadeAt.pop_front();
-    ++StepsRun;
-    RunStep(host ? local : remote, host ? remote : local);
+void TNetSession::RunNext() {
+  TSaved& saved = Saved[Steps->Ran % Saved.size()];
+  State.Save(saved.Snapshot);
+  saved.Frames = Frames;
+  saved.HostOnlyNoticeShown = HostOnlyNoticeShown;
+  const uint32_t step = Steps->Ran;
+  const TRollback::TNext next = Steps->Next();
+  if (Options.Role == TNetOptions::Host) RunStep(step, next.Local, next.Remote, next.Confirmed);
+  else RunStep(step, next.Remote, next.Local, next.Confirmed);
+}
+
+void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, bool confirmed) {
+  // The host's keys read the step's time of day on both machines, not the clock they were typed by.
+  for (TInputEvent event : host.Events) {
+    event.TimeOfDayMs = host.TimeOfDayMs;
+    Shared(event);
   }
-}
-
-void TNetSession::RunStep(const TStep& host, const TStep& guest) {
-  for (const TInputEvent& event : host.Events) Shared(event);
   if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
     HostOnlyNoticeShown = true;
     Form.AddMessage("Only the host can do that", NoticeLife);
@@ -392,11 +442,56 @@ void TNetSession::RunStep(const TStep& host, const TStep& guest) {
   }
   ++Frames;
   if (Frames % ChecksumEvery != 0) return;
-  const uint64_t sum = StateChecksum(Form);
+  // Only a frame run on both true halves is the same on both machines.
+  if (confirmed) SendChecksum(Frames, StateChecksum(Form));
+  else PendingSum = TPendingSum{step, Frames, StateChecksum(Form)};
+}
+
+void TNetSession::SendChecksum(uint32_t frame, uint64_t sum) {
   if (LocalSums.size() >= MaxKeptChecksums) LocalSums.erase(LocalSums.begin());
-  LocalSums[Frames] = sum;
-  Send(TChecksumPacket{Frames, sum});
+  LocalSums[frame] = sum;
+  Send(TChecksumPacket{frame, sum});
   CompareChecksums();
+}
+
+void TNetSession::Correct() {
+  if (!Running) return;
+  if (PendingSum && Steps->FirstWrong && *Steps->FirstWrong <= PendingSum->Step) PendingSum.reset();
+  if (PendingSum && !Steps->FirstWrong && PendingSum->Step < Steps->Received) {
+    const TPendingSum sum = *PendingSum;
+    PendingSum.reset();
+    SendChecksum(sum.Frame, sum.Value);
+  }
+  if (!Running || !Steps->FirstWrong) return;
+  const auto started = Now();
+  const TSaved& saved = Saved[*Steps->FirstWrong % Saved.size()];
+  const uint32_t framesBefore = saved.Frames, framesUndone = Frames - saved.Frames;
+  State.Load(saved.Snapshot);
+  Frames = saved.Frames;
+  HostOnlyNoticeShown = saved.HostOnlyNoticeShown;
+  const uint32_t again = Steps->Rewind();
+  const uint32_t until = Steps->Ran + again;
+  // What the steps did the first time (sounds, rumble, files) is not done twice.
+  if (Sounds) Sounds->BeginRerun(framesUndone);
+  Hub.Rerun = true;
+  SetSettingsWriting(false);
+  while (Running && Steps->Ran < until) RunNext();
+  Hub.Rerun = false;
+  // The picture on screen came from a frame taken back, and no frame ran since (the game is
+  // paused): it is drawn again from the corrected state, which the drawing leaves as it was.
+  if (Running && framesUndone > 0 && Frames == framesBefore) {
+    State.Save(AroundRedraw);
+    Form.RedrawPlaying();
+    State.Load(AroundRedraw);
+  }
+  // The guest writes no settings while a session runs; the host does.
+  SetSettingsWriting(Options.Role == TNetOptions::Host || !Running);
+  if (Sounds) Sounds->EndRerun();
+  ++Measured.Rollbacks;
+  Measured.RerunSteps += again;
+  Measured.RerunSeconds += std::chrono::duration<double>(Now() - started).count();
+  // A checksum frame among the steps run again may be confirmed by now.
+  Correct();
 }
 
 void TNetSession::CompareChecksums() {
@@ -430,12 +525,11 @@ void TNetSession::Tick() {
     End(PeerName + "'s game stopped answering");
   if (Running && LeaveAsked) End("You left the game");
   if (Running) {
-    if (!host)
-      while (Lockstep->CanProduce()) MakeHalf(nullptr);
-    else if (Form.Paused() && Lockstep->CanProduce() && now - LastMade >= PauseStepEvery)
-      MakeHalf(nullptr);
-    RunReadySteps();
-    if (Running && PeerGone && !Lockstep->Ready()) End(PeerName + " left the game");
+    Correct();
+    // A paused game's timer is still: steps go on carrying the host's typing and its F1.
+    if (Form.Paused() && now - LastMade >= PauseStepEvery) Advance(nullptr);
+    // Its last halves are all in and corrected for.
+    if (Running && PeerGone) End(PeerName + " left the game");
   }
   if (Running && now - LastPinged >= PingEvery) {
     LastPinged = now;
@@ -462,29 +556,31 @@ void TNetSession::ShowInternetLines() {
 }
 
 std::string TNetSession::WaitingNotice() const {
-  // Only the peer's half can be missing for that long: ours is made as soon as we may.
-  if (!Running || Lockstep->Ran < Lockstep->Received || Now() - LastStepRun < WaitingAfter) return {};
+  // Only the peer's halves can be missing for that long: ours are made as the timer ticks.
+  if (!Running || Steps->Received >= Steps->Ran || Now() - LastStepRun < WaitingAfter) return {};
   return "Waiting for " + PeerName;
 }
 
-int TNetSession::RunSteps(int count, const std::function<void()>& hostTurn) {
-  const bool host = Options.Role == TNetOptions::Host;
+int TNetSession::RunSteps(int count, const std::function<void()>& turn) {
   const uint64_t goal = StepsRun + static_cast<uint64_t>(std::max(count, 0));
   StepLimit = goal;
   // The driver held the steps back until now; a stall counts from here.
   LastStepRun = Now();
   // A closed window runs no further steps.
-  while (Running && StepsRun < goal && !Form.IsClosed()) {
-    if (host && Lockstep->CanProduce()) {
-      const uint32_t before = Lockstep->Produced;
-      hostTurn();
-      if (Running && Lockstep->Produced == before && Lockstep->CanProduce()) MakeHalf(nullptr);
+  while (Running && !Form.IsClosed()) {
+    const bool stepsLeft = StepsRun < goal;
+    if (!stepsLeft && Steps->Received >= Steps->Ran && !Steps->FirstWrong) break;
+    if (stepsLeft && Steps->CanRun()) {
+      const uint64_t before = StepsRun;
+      turn();
+      // A paused game's timer is still.
+      if (Running && StepsRun == before && Form.Paused()) Advance(nullptr);
     }
     Service();
-    if (Running && StepsRun < goal && !Lockstep->Ready() && !(host && Lockstep->CanProduce())) Pump(1);
+    if (Running && (!stepsLeft || !Steps->CanRun())) Pump(1);
   }
   StepLimit = UINT64_MAX;
-  return static_cast<int>(goal - StepsRun);
+  return static_cast<int>(goal - std::min(goal, StepsRun));
 }
 
 bool TNetSession::WaitForStart(uint32_t timeoutMs) {
@@ -508,6 +604,7 @@ constexpr std::pair<std::string_view, TNetFieldRead> NetFields[] = {
     {"Net.Delay", [](const TNetSession& session) { return static_cast<uint32_t>(session.Delay()); }},
     {"Net.DroppedPackets", [](const TNetSession& session) { return session.DroppedPackets(); }},
     {"Net.Connected", [](const TNetSession& session) { return uint32_t{session.Live()}; }},
+    {"Net.Rollbacks", [](const TNetSession& session) { return session.Rollbacks(); }},
 };
 
 }  // namespace

@@ -1,35 +1,42 @@
-// A network game: one host and one guest play one round in lockstep over the transport. The
-// session diverts the input hub's events, sends the local half of every step, and runs each step
-// on the form once both halves are in.
+// A network game: one host and one guest play one round over the transport, with rollback. The
+// session diverts the input hub's events, sends the local half of every step and runs the step at
+// once, on the other side's half when it is in and on a prediction of it when not; a prediction
+// found wrong loads the state from before it and runs the steps since again.
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/Address.h"
 #include "net/Controls.h"
 #include "net/internet/PortOpener.h"
 #include "net/transport/Link.h"
-#include "net/Lockstep.h"
 #include "net/NetOptions.h"
 #include "net/Packet.h"
+#include "net/Rollback.h"
+#include "snapshot/GameState.h"
 
 class TGameForm;
 class TGamepads;
 class TInputHub;
 class TKeyboard;
+class TSoundBoard;
 
 class TNetSession {
  public:
   // Starts listening (host) or connecting (guest); raises when the port cannot be bound or the
   // host's name cannot be resolved. Until a peer arrives the game plays alone as ever.
   // `devices` is the real (or injected) keyboard the local controls are sampled from; `pads`
-  // hand their pads over while a session runs and take them back when it ends.
-  TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads, const TNetOptions& options);
+  // hand their pads over while a session runs and take them back when it ends. `sounds` (none
+  // headless without sound) is told when frames run again, so each sound is heard once.
+  TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devices, TGamepads& pads, TSoundBoard* sounds,
+              const TNetOptions& options);
   ~TNetSession();
   TNetSession(const TNetSession&) = delete;
   TNetSession& operator=(const TNetSession&) = delete;
@@ -39,9 +46,10 @@ class TNetSession {
   void Service();
 
   // The headless driver's `frames N`: runs N steps (each a frame, or a pause step while the game
-  // is paused), waiting for the peer. `hostTurn` is one timer turn of the host. Returns how many
-  // were left undone because the session ended.
-  int RunSteps(int count, const std::function<void()>& hostTurn);
+  // is paused), then waits until the peer's halves of all of them are in and corrected for, so
+  // what the driver prints next is confirmed on both sides. `turn` is one timer turn. Returns how
+  // many were left undone because the session ended.
+  int RunSteps(int count, const std::function<void()>& turn);
   // Waits until a session runs, or failed, or `timeoutMs` passed; true when one runs.
   bool WaitForStart(uint32_t timeoutMs);
 
@@ -49,14 +57,24 @@ class TNetSession {
   uint32_t FramesRun() const { return Frames; }
   int Delay() const { return Options.Delay; }
   uint32_t DroppedPackets() const { return Dropped; }
+  uint32_t Rollbacks() const { return Measured.Rollbacks; }
   // Running totals for measuring a stretch of play: take two and subtract.
   struct TFigures {
-    uint32_t Frames = 0;
-    double InputDelaySumMs = 0;  // from sampling each local half to running its step
+    uint32_t Frames = 0;          // run for the first time
+    double InputDelaySumMs = 0;   // from sampling each local half to running its step
     uint32_t InputDelays = 0;
-    uint64_t BytesSent = 0;      // UDP payload, the transport's headers and acknowledgements included
+    uint64_t KeyToEffectSum = 0;  // frames from sampling a local half to the frame that shows it
+    uint32_t KeysToEffect = 0;
+    uint32_t Rollbacks = 0;       // corrections
+    uint32_t RerunSteps = 0;      // steps run again by them
+    double RerunSeconds = 0;      // what running them again took
+    uint64_t BytesSent = 0;       // UDP payload, the transport's headers and acknowledgements included
   };
-  TFigures Figures() const { return {Frames, InputDelaySumMs, InputDelays, Link ? Link->BytesSent() : 0}; }
+  TFigures Figures() const {
+    TFigures figures = Measured;
+    figures.BytesSent = Link ? Link->BytesSent() : 0;
+    return figures;
+  }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
   // Host: each line about reaching this game from the internet, as it becomes known; it is also
@@ -82,7 +100,20 @@ class TNetSession {
   bool GaveUp = false;        // guest: refused or unreachable; the game goes on alone
   std::string PeerName;
   TClockPoint PeerSince;      // when the peer connected (host: waiting for its hello)
-  std::unique_ptr<TLockstep> Lockstep;
+  TSoundBoard* Sounds;
+  TGameState State;
+  std::unique_ptr<TRollback> Steps;
+  // The game's state before each of the last steps, with what the session keeps of the game.
+  struct TSaved {
+    TSnapshot Snapshot;
+    uint32_t Frames = 0;
+    bool HostOnlyNoticeShown = false;
+  };
+  std::array<TSaved, TRollback::Window + 2> Saved;
+  TSnapshot AroundRedraw;
+  uint32_t StartTimeOfDayMs = 0;    // host: the time of day of step 0
+  uint32_t TicksSinceSkip = 0;      // the side ahead skips a tick now and then
+  double LeadGap = 0;               // this side's lead minus the other's, smoothed
   std::deque<TInputEvent> Pending;  // host: local events for the next half it makes
   bool TriedHostOnly = false;       // guest: for the next half
   bool HostOnlyNoticeShown = false;
@@ -91,14 +122,24 @@ class TNetSession {
   bool PlayedInBackground = false;  // host: restored when the session ends
   TNetSettings OwnSettings;         // guest: restored when the session ends
   std::map<uint32_t, uint64_t> LocalSums, RemoteSums;  // by frame
-  std::deque<TClockPoint> MadeAt;   // when each local half still to run was sampled
+  // A checksum frame run on a prediction: sent once its step is confirmed, dropped if corrected.
+  struct TPendingSum {
+    uint32_t Step = 0, Frame = 0;
+    uint64_t Value = 0;
+  };
+  std::optional<TPendingSum> PendingSum;
+  // When each local half still to run was sampled, and the frames run by then.
+  struct TMade {
+    TClockPoint At;
+    uint32_t Frames = 0;
+  };
+  std::deque<TMade> MadeAt;
   uint32_t Frames = 0;
-  uint64_t StepsRun = 0;
+  uint64_t StepsRun = 0;            // for the first time
   uint64_t StepLimit = UINT64_MAX;  // the headless driver runs exactly the steps it asked for
   uint32_t LastCompared = 0;
   uint32_t Dropped = 0;
-  double InputDelaySumMs = 0;
-  uint32_t InputDelays = 0;
+  TFigures Measured;
   TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn;
 
   static TClockPoint Now() { return std::chrono::steady_clock::now(); }
@@ -115,14 +156,25 @@ class TNetSession {
   // Runs one of a step's events; its error becomes a line of the shared log on both machines.
   void Shared(const TInputEvent& event);
   void Divert(const TInputEvent& event);
+  // One tick of this side's pace: makes its half of step Ran + Delay and runs step Ran, unless the
+  // window is full or the side ahead lets this tick pass. `frame` is the timer's (none: a pause
+  // step, or the driver's). False when no step ran.
+  bool Advance(const TInputEvent* frame);
+  bool SkipForSync();
   void MakeHalf(const TInputEvent* frame);
-  void RunReadySteps();
-  void RunStep(const TStep& host, const TStep& guest);
+  // Runs step Ran, saving the state before it.
+  void RunNext();
+  void RunStep(uint32_t step, const TStep& host, const TStep& guest, bool confirmed);
+  // A prediction found wrong: back to the state before it, and the steps since run again. Then a
+  // checksum whose step is now confirmed goes out.
+  void Correct();
+  void SendChecksum(uint32_t frame, uint64_t sum);
   void CompareChecksums();
   void Tick();
   void ShowInternetLines();
 };
 
-// A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected), or what
+// A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected,
+// Net.Rollbacks), or what
 // a game without one reports (not connected, all zero); raises std::out_of_range for other names.
 std::string NetField(const TNetSession* session, const std::string& name);

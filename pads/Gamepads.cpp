@@ -236,7 +236,8 @@ void TGamepads::ReassertPlayerTwo() {
 }
 
 void TGamepads::GameEvent(const TGameEventInfo& info) {
-  if (!Rumble) return;
+  // A frame run again has pulsed already, when it first ran.
+  if (!Rumble || Hub.Rerun) return;
   const auto pulse = std::find_if(std::begin(Pulses), std::end(Pulses), [&](const auto& row) { return row.first == info.Event; });
   if (pulse == std::end(Pulses)) return;
   // In a network game every pad here flies this machine's ship, and only that ship's hits pulse.

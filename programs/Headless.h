@@ -46,7 +46,7 @@ class THeadless {
   std::unique_ptr<TGameForm> Form;
   // Every text the error box would have shown, in order.
   std::vector<std::string> Errors;
-  // A network game in progress: frames are its lockstep steps, and Net.* fields are its own.
+  // A network game in progress: frames are its steps, and Net.* fields are its own.
   TNetSession* Net = nullptr;
 
   // N timer events: before each the clock advances by the interval (at least 1 ms) and the

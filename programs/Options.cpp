@@ -61,7 +61,7 @@ const std::vector<TOptionRow>& Rows() {
        }},
       {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
-      {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 1 to 30 (3 unless given)",
+      {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 0 to 2 (1 unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = CheckedValue(ParseDelay, value); }},
       {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
        [](TOptions& o, const std::string&) { o.Home = true; }},

@@ -109,7 +109,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
   std::unique_ptr<TNetSession> session;
   if (network && game.Form) {
     Application.Guard([&] {
-      session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, *network);
+      session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, *network);
       // The other player needs this line before the host's guest can arrive.
       session->OnInternetLine = [&out](const std::string& text) { out << text << std::endl; };
     });

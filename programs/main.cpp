@@ -86,11 +86,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<TNetSession> network;
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
-    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, options.Network); });
+    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, &sound, options.Network); });
     if (network) {
       Application.OnIdle = [&network] { network->Service(); };
       network->OnInternetLine = [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s
+", line.c_str());
         std::fflush(stdout);
       };
     }

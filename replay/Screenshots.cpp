@@ -12,8 +12,9 @@ constexpr int32_t ScreenshotLineFrames = 300;
 }  // namespace
 
 TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
-  hub.Taps.push_back([this](const TInputEvent& event) {
-    if (event.Kind == TInputEvent::KeyDown && event.Key == Key) Take();
+  // A key run again by a network game's correction took its picture the first time.
+  hub.Taps.push_back([this, &hub](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::KeyDown && event.Key == Key && !hub.Rerun) Take();
   });
 }
 

@@ -122,6 +122,16 @@ void TGameForm::PlayingFrame() {
   DXDraw->PresentFrame();
 }
 
+void TGameForm::RedrawPlaying() {
+  if (!DXDraw->SurfaceReady() || ScreenState != ssPlaying) return;
+  DXDraw->FillSurface(0);
+  DXSpriteEngine->Engine.DrawAll();
+  if (ShowStats) DrawStatistics();
+  DrawMessageLog();
+  LocalLines.Draw(*DXDraw);
+  DXDraw->PresentFrame();
+}
+
 void TGameForm::DrawStatistics() {
   TCanvas& canvas = DXDraw->TextCanvas();
   canvas.Brush.Style = bsClear;

@@ -97,6 +97,10 @@ class TGameForm : public TDXForm {
   void DXTimerTimer(TObject* sender, int lagCount);
   void ShowMainMenu();
   void PlayingFrame();
+  // The round's picture as it stands, drawn and shown without running a frame (a network game
+  // whose correction took back the frames on screen while the game is paused). Drawing may change
+  // the state; the caller saves and restores it around the call.
+  void RedrawPlaying();
   void DrawStatistics();
   // 1000 div MaxFps, or 0 (no cap) while MaxFps is below 1.
   uint32_t CappedInterval() const;

@@ -77,12 +77,50 @@ void TSoundBoard::GameEvent(const TGameEventInfo& info) {
 }
 
 void TSoundBoard::EndFrame() {
+  std::vector<TStarted>& started = History[FramesClosed % KeptFrames];
+  if (Rerunning && FramesClosed < RerunEnd) {
+    CloseRerunFrame(started);
+  } else {
+    started.clear();
+    for (std::size_t i = 0; i < BatchSize; ++i) StartSound(BatchSlot[i], Batch[i]);
+  }
   for (std::size_t i = 0; i < BatchSize; ++i) {
-    if (Output) Output->Start(Batch[i].Sound, Batch[i].Pan);
-    if (Record) Recorded.push_back(Batch[i]);
+    started.push_back({BatchSlot[i], Batch[i]});
     InBatch[BatchSlot[i]] = false;
   }
   BatchSize = 0;
+  ++FramesClosed;
+}
+
+void TSoundBoard::StartSound(std::size_t slot, const TSoundStart& start) {
+  if (Output) Output->Start(start.Sound, start.Pan, {FramesClosed, static_cast<uint32_t>(slot)});
+  if (Record) Recorded.push_back(start);
+}
+
+void TSoundBoard::CloseRerunFrame(std::vector<TStarted>& first) {
+  for (const TStarted& was : first)
+    if (!InBatch[was.Slot] && Output) Output->Cut({FramesClosed, static_cast<uint32_t>(was.Slot)});
+  for (std::size_t i = 0; i < BatchSize; ++i) {
+    const bool heard = std::any_of(first.begin(), first.end(), [&](const TStarted& was) { return was.Slot == BatchSlot[i]; });
+    if (!heard) StartSound(BatchSlot[i], Batch[i]);
+  }
+  first.clear();
+}
+
+void TSoundBoard::BeginRerun(uint32_t frames) {
+  RerunEnd = Rerunning ? RerunEnd : FramesClosed;
+  FramesClosed -= std::min({frames, FramesClosed, KeptFrames});
+  Rerunning = true;
+}
+
+void TSoundBoard::EndRerun() {
+  for (; FramesClosed < RerunEnd; ++FramesClosed) {
+    std::vector<TStarted>& started = History[FramesClosed % KeptFrames];
+    for (const TStarted& was : started)
+      if (Output) Output->Cut({FramesClosed, static_cast<uint32_t>(was.Slot)});
+    started.clear();
+  }
+  Rerunning = false;
 }
 
 void TSoundBoard::ControlKey(uint16_t key) {

@@ -50,6 +50,16 @@ class TSoundBoard : public TGameEventListener {
   // each ship), at the pan of its first event in the frame. The frame tap calls it.
   void EndFrame();
 
+  // A network game is about to run its last `frames` frames again with corrected input: each
+  // frame closed from here on is compared with what it started the first time. A sound started
+  // again plays on, once; one the first run did not start starts now.
+  void BeginRerun(uint32_t frames);
+  // The frames have been run again: whatever the undone frames started and the new run did not
+  // (also from frames it did not reach) is cut.
+  void EndRerun();
+  // The most frames a correction can take back.
+  static constexpr uint32_t KeptFrames = 16;
+
   void GameEvent(const TGameEventInfo& info) override;
 
  private:
@@ -64,6 +74,19 @@ class TSoundBoard : public TGameEventListener {
   std::size_t BatchSize = 0;
   std::array<bool, SoundCount * Owners> InBatch{};
   std::vector<TSoundStart> Recorded;
+  // What each of the last KeptFrames frames started, by owner slot; frames are counted as closed.
+  struct TStarted {
+    std::size_t Slot;
+    TSoundStart Start;
+  };
+  std::array<std::vector<TStarted>, KeptFrames> History;
+  uint32_t FramesClosed = 0;
+  uint32_t RerunEnd = 0;  // frames closed before the correction; those below it are run again
+  bool Rerunning = false;
+
+  void StartSound(std::size_t slot, const TSoundStart& start);
+  // Compares the closing frame's batch with what the frame started the first time.
+  void CloseRerunFrame(std::vector<TStarted>& first);
 
   bool Audible() const { return Choice.On && Choice.VolumePercent > 0; }
   // Tells the output the volume the choice gives.

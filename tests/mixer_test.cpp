@@ -97,11 +97,11 @@ struct DiskAudio {
     setenv("SDL_DISKAUDIOFILE", File.c_str(), 1);
   }
   ~DiskAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  // Left and right peaks of what was written.
-  std::pair<int, int> Peaks() const {
+  // Left and right peaks of what was written, from the given stereo frame on.
+  std::pair<int, int> Peaks(std::size_t fromFrame = 0) const {
     const std::string bytes = Folder.Read("out.raw");
     int peaks[2] = {0, 0};
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    for (std::size_t at = fromFrame * 4; at + 1 < bytes.size(); at += 2) {
       const int16_t sample = static_cast<int16_t>(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
       int& peak = peaks[(at / 2) % 2];
       peak = std::max(peak, std::abs(int{sample}));
@@ -134,13 +134,36 @@ TEST(Mixer, PlaysPannedAtTheVolumeAndStaysSilentWithoutSounds) {
       std::unique_ptr<TMixer> mixer = TMixer::Open();
       ASSERT_TRUE(mixer) << "the disk driver opens";
       mixer->SetVolume(c.Volume);
-      if (c.Start) mixer->Start(explosion, c.Pan);
+      if (c.Start) mixer->Start(explosion, c.Pan, {});
       PlayFor(*mixer, 8);
     }
     const auto [left, right] = disk.Peaks();
     EXPECT_EQ(left > 1000, c.LeftSounds) << "pan " << c.Pan << " volume " << c.Volume << ": " << left;
     EXPECT_EQ(right > 1000, c.RightSounds) << "pan " << c.Pan << " volume " << c.Volume << ": " << right;
     EXPECT_LE(std::max(left, right), TLimiter::Ceiling);
+  }
+}
+
+// A network game's correction cuts a sound its undone frame started: faded out within a buffer, while
+// a cut naming another start leaves it playing.
+TEST(Mixer, ACutStartFadesOutAndOtherCutsLeaveItPlaying) {
+  const std::size_t explosion = static_cast<std::size_t>(TGameEvent::Explosion);
+  constexpr std::size_t BufferFrames = 1024;
+  const TSoundKey started{7, 9};
+  const std::pair<TSoundKey, bool> cuts[] = {{started, false}, {TSoundKey{7, 10}, true}, {TSoundKey{8, 9}, true}};
+  for (const auto& [cut, playsOn] : cuts) {
+    DiskAudio disk;
+    {
+      std::unique_ptr<TMixer> mixer = TMixer::Open();
+      ASSERT_TRUE(mixer);
+      mixer->Start(explosion, 0, started);
+      PlayFor(*mixer, 2);
+      mixer->Cut(cut);
+      PlayFor(*mixer, 6);
+    }
+    // Past the buffer the cut came in and the next one, which holds the fade.
+    const auto [left, right] = disk.Peaks(5 * BufferFrames);
+    EXPECT_EQ(std::max(left, right) > 1000, playsOn) << "cut " << cut.Frame << "/" << cut.Slot;
   }
 }
 

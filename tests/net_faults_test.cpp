@@ -1,7 +1,7 @@
 // Faults of a network game, with one side in this process and the other a script driver or a
 // hand-made peer: divergence caught by the checksum, what one player does alone, a killed guest, a
-// host that never answers, a second guest, garbage, replays, a wrong version, a hostile host and
-// a stuck peer.
+// host that never answers, a second guest, garbage, replays, a wrong version, a hostile host, a
+// stuck peer, and a correction that takes back the other player's shots.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +14,10 @@
 #include "net/Session.h"
 #include "net/SharedState.h"
 #include "programs/PadScript.h"
+#include "shell/FunctionKeys.h"
 #include "shell/GameEvents.h"
+#include "sound/SoundCatalogue.h"
+#include "sound/SoundOutput.h"
 #include "support/NetTesting.h"
 
 namespace {
@@ -31,7 +34,7 @@ struct TLocalPlayer {
   // `gameLogic`: this player's own "gamelogic.txt", when not the defaults.
   explicit TLocalPlayer(TNetOptions options, const std::string& gameLogic = "")
       : Game((gameLogic.empty() ? void() : Fixture.Folder.Write("gamelogic.txt", gameLogic), Fixture.Start())) {
-    Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, Game.Pads, options);
+    Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, Game.Pads, &Game.Sound, options);
     Game.Net = Session.get();
   }
   ~TLocalPlayer() { Game.Net = nullptr; }
@@ -353,16 +356,16 @@ TEST(NetFaults, GarbageReplaysAndOverreachingHalvesAreDroppedAndCounted) {
       {'V', 'N', ProtocolVersion, 4, 3, 0},                // truncated half
       std::vector<uint8_t>(MaxPacketBytes, 0x55),          // as big as may be, and nonsense
       wrongVersion,
-      EncodePacket(TInputPacket{3, frameHalf}),            // a guest may not run frames
-      EncodePacket(TInputPacket{3, eventHalf}),            // nor send the host's keys
-      EncodePacket(TInputPacket{9, TStep{}}),              // a step ahead of its turn
+      EncodePacket(TInputPacket{DefaultDelay, 0, frameHalf}),            // a guest may not run frames
+      EncodePacket(TInputPacket{DefaultDelay, 0, eventHalf}),            // nor send the host's keys
+      EncodePacket(TInputPacket{9, 0, TStep{}}),              // a step ahead of its turn
       EncodePacket(TChecksumPacket{7, 1}),                 // not a checksum frame
       EncodePacket(THello{ProtocolVersion, "Again"}),      // a hello once welcomed
-      EncodePacket(TWelcome{"Me", 3, {}}),                 // a guest does not welcome
+      EncodePacket(TWelcome{"Me", 2, {}}),                 // a guest does not welcome
   };
   for (const auto& bytes : dropped) rogue.SendBytes(bytes);
-  rogue.Send(TInputPacket{3, TStep{}});
-  rogue.Send(TInputPacket{3, TStep{}});  // replayed
+  rogue.Send(TInputPacket{DefaultDelay, 0, TStep{}});
+  rogue.Send(TInputPacket{DefaultDelay, 0, TStep{}});  // replayed
   rogue.Link->Flush();
   // Raw datagrams at the host's port never reach the game: the transport drops them.
   const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -459,7 +462,7 @@ TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceSt
     rogue->Send(peer, EncodePacket(packet), !std::holds_alternative<TPing>(packet));
     rogue->Flush();
   };
-  send(TWelcome{"Mal", 3, SettingsOf(guest.Fixture.Form())});
+  send(TWelcome{"Mal", 2, SettingsOf(guest.Fixture.Form())});
   ASSERT_TRUE(guest.Session->WaitForStart(5000));
 
   // Each a half of the first step the host owes, carrying what only the guest's machine may do.
@@ -467,7 +470,7 @@ TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceSt
     TStep half;
     half.Frame = true;
     half.Events = std::move(events);
-    return TInputPacket{3, std::move(half)};
+    return TInputPacket{2, 0, std::move(half)};
   };
   const TInputEvent screenshot{.Kind = TInputEvent::KeyDown, .Key = vk::F12};
   TInputEvent pad{.Kind = TInputEvent::Pad};
@@ -565,6 +568,80 @@ TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionE
   pad("3 button a down");
   EXPECT_TRUE(form.P2Fire);
   ASSERT_EQ(guest.Process->Wait(30s), 0);
+}
+
+// The starts and cuts of player two's shots that reach the sound device.
+struct TShotSounds : TSoundOutput {
+  std::vector<TSoundKey> Started, Cuts;
+  static constexpr uint32_t PlayerTwoShot = static_cast<uint32_t>(TGameEvent::PlayerShot) * 3 + 2;  // its owner slot
+  void Start(std::size_t, int32_t, TSoundKey key) override {
+    if (key.Slot == PlayerTwoShot) Started.push_back(key);
+  }
+  void Cut(TSoundKey key) override { Cuts.push_back(key); }
+  void SetVolume(int32_t) override {}
+};
+
+// The guest holds fire, then lets go while its halves are late: the host runs on guessing it still
+// fires, and its shots sound at once. The true halves take them back: each is cut, none is
+// started again, and the frames run again make no other sound of player two's. A display key
+// pressed meanwhile stays as pressed.
+TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  host.Fixture.Form().XWingParams.ReloadTime = 2;  // a shot every few frames of the guess
+  TShotSounds sounds;
+  host.Game.Sound.SetOutput(&sounds);
+  TRoguePeer rogue(port);
+  ASSERT_TRUE(rogue.Connect(host));
+  rogue.Send(THello{ProtocolVersion, "Rogue"});
+  ASSERT_TRUE(rogue.Receive(host));
+  ASSERT_TRUE(host.Session->Live());
+  uint32_t next = DefaultDelay;  // the guest's next half
+  auto send = [&](int steps, uint8_t controls) {
+    TStep half;
+    half.Controls = controls;
+    for (int i = 0; i < steps; ++i) rogue.Send(TInputPacket{next++, 0, half});
+    rogue.Link->Flush();
+  };
+  // The guest's halves for the next steps, then the host runs them.
+  auto play = [&](int steps, uint8_t controls) {
+    send(steps, controls);
+    host.Game.Frames(steps);
+    while (rogue.Link->Poll(0).Kind != TLink::TEvent::None) {
+    }
+  };
+  host.Game.KeyDown(vk::Return);
+  play(2, 0);
+  host.Game.KeyUp(vk::Return);
+  play(5, 0);
+  ASSERT_EQ(host.Fixture.Form().ScreenState, ssPlaying);
+  for (int i = 0; i < 4; ++i) play(5, ControlFire);
+  ASSERT_FALSE(sounds.Started.empty()) << "player two fires";
+  sounds.Started.clear();
+  ASSERT_EQ(host.Session->Rollbacks(), 0u);
+
+  // The guest's halves stop coming: the host runs a window of steps on the guess, and its player
+  // turns the statistics on meanwhile.
+  const bool statistics = host.Fixture.Form().ShowStats;
+  for (uint32_t tick = 0; tick < 3 * TRollback::Window; ++tick) {
+    host.Game.Clock.Advance(host.Game.Form->DXTimer->Interval);
+    host.Game.Form->DXTimer->Idle(true);
+    host.Session->Service();
+    if (tick == TRollback::Window / 2) host.Game.Key(KeyStatistics);
+  }
+  const std::vector<TSoundKey> guessed = sounds.Started;
+  ASSERT_GE(guessed.size(), 2u) << "shots on the guess";
+  sounds.Started.clear();
+  send(TRollback::Window, 0);
+  for (int turn = 0; turn < 200 && host.Session->Rollbacks() == 0; ++turn) {
+    host.Session->Service();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(host.Session->Rollbacks(), 1u);
+  EXPECT_EQ(sounds.Cuts, guessed);
+  EXPECT_TRUE(sounds.Started.empty());
+  EXPECT_NE(host.Fixture.Form().ShowStats, statistics) << "this machine's own key is not taken back";
+  host.Game.Sound.SetOutput(nullptr);
 }
 
 }  // namespace

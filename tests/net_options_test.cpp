@@ -21,12 +21,12 @@ TEST(NetOptions, HostingAndJoiningWithTheirDefaults) {
     std::string Name;
     int Delay;
   } cases[] = {
-      {{"--host"}, TNetOptions::Host, "", 7217, "", 3},
-      {{"--host", "9000", "--delay", "5"}, TNetOptions::Host, "", 9000, "", 5},
-      {{"--host=9001", "--name", "Ann"}, TNetOptions::Host, "", 9001, "Ann", 3},
-      {{"--name=Bob", "--join", "10.0.0.2"}, TNetOptions::Guest, "10.0.0.2", 7217, "Bob", 3},
-      {{"--join", "example.org:81", "--name", "Cy"}, TNetOptions::Guest, "example.org", 81, "Cy", 3},
-      {{"--delay=30", "--host"}, TNetOptions::Host, "", 7217, "", 30},
+      {{"--host"}, TNetOptions::Host, "", 7217, "", DefaultDelay},
+      {{"--host", "9000", "--delay", "2"}, TNetOptions::Host, "", 9000, "", 2},
+      {{"--host=9001", "--name", "Ann"}, TNetOptions::Host, "", 9001, "Ann", DefaultDelay},
+      {{"--name=Bob", "--join", "10.0.0.2"}, TNetOptions::Guest, "10.0.0.2", 7217, "Bob", DefaultDelay},
+      {{"--join", "example.org:81", "--name", "Cy"}, TNetOptions::Guest, "example.org", 81, "Cy", DefaultDelay},
+      {{"--delay=0", "--host"}, TNetOptions::Host, "", 7217, "", 0},
   };
   for (const auto& c : cases) {
     const TOptions options = Parse(c.Words);
@@ -70,13 +70,13 @@ TEST(NetOptions, WrongValuesAreUsageErrors) {
   const std::vector<std::vector<std::string>> wrong = {
       {"--host", "0"},          {"--host", "65536"},       {"--host", "port"},
       {"--join"},               {"--join", ":80"},         {"--join", "a:"},
-      {"--join", "a:12x"},      {"--delay", "0"},          {"--delay", "31"},
+      {"--join", "a:12x"},      {"--delay", "-1"},         {"--delay", "3"},
       {"--host", "--join", "a"}, {"--join", "a", "--host"}, {"--host", "--replay", "r.vantor"},
   };
   for (const auto& words : wrong) EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
   // The guest plays on the host's delay; asking for one is a mistake worth saying.
-  for (const std::vector<std::string>& words : {std::vector<std::string>{"--join", "a", "--delay", "5"},
-                                                std::vector<std::string>{"--delay=5", "--join=a"}})
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--join", "a", "--delay", "2"},
+                                                std::vector<std::string>{"--delay=2", "--join=a"}})
     try {
       Parse(words);
       ADD_FAILURE() << words[0] << " " << words.back() << " was taken";

@@ -51,10 +51,10 @@ std::vector<TPacket> Samples() {
   settings.AsteroidsOn = true;
   settings.AsteroidMax = -5;
   return {THello{ProtocolVersion, "Ann"},
-          TWelcome{"Bob Smith", 3, settings},
+          TWelcome{"Bob Smith", 2, settings},
           TRefuse{"This game already has a guest"},
-          TInputPacket{4000000000u, hostHalf},
-          TInputPacket{7, guestHalf},
+          TInputPacket{4000000000u, 3999999990u, hostHalf},
+          TInputPacket{7, 9, guestHalf},
           TChecksumPacket{90, 0xFEDCBA9876543210ull},
           TPing{}};
 }
@@ -102,18 +102,18 @@ TEST(NetPacket, MalformedBytesAreRefusedWithAReason) {
          body.resize(42, 'a');
          return body;
        }()), "text too long"},
-      {"unknown step flags", with({4, 0, 0, 0, 0, 8, 0, 0}), "unknown step flags"},
-      {"unknown controls", with({4, 0, 0, 0, 0, 0, 64, 0}), "unknown controls"},
-      {"time of day past midnight", with({4, 0, 0, 0, 0, 2, 0, 0x00, 0x5C, 0x26, 0x05, 60, 0, 0, 0, 0}), "time of day out of range"},
-      {"too many events", with({4, 0, 0, 0, 0, 0, 0, 17}), "too many events"},
-      {"key 0", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 0, 0}), "no such key"},
-      {"key past 255", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 1, 0}), "no such key"},
-      {"unknown shift", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyUp, 13, 0, 8}), "no such shift state"},
-      {"click off the picture", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Click, 0x80, 2, 0, 0}), "click outside the picture"},
-      {"a frame as an event", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Frame}), "no such event"},
-      {"a focus change as an event", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Focus}), "no such event"},
-      {"empty typed text", with({4, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Text, 0}), "bad typed text"},
-      {"welcome with delay 0", with({2, 1, 'A', 0}), "delay out of range"},
+      {"unknown step flags", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}), "unknown step flags"},
+      {"unknown controls", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0}), "unknown controls"},
+      {"time of day past midnight", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0x00, 0x5C, 0x26, 0x05, 60, 0, 0, 0, 0}), "time of day out of range"},
+      {"too many events", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 17}), "too many events"},
+      {"key 0", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 0, 0}), "no such key"},
+      {"key past 255", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 1, 0}), "no such key"},
+      {"unknown shift", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyUp, 13, 0, 8}), "no such shift state"},
+      {"click off the picture", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Click, 0x80, 2, 0, 0}), "click outside the picture"},
+      {"a frame as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Frame}), "no such event"},
+      {"a focus change as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Focus}), "no such event"},
+      {"empty typed text", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Text, 0}), "bad typed text"},
+      {"welcome with delay 3", with({2, 1, 'A', 3}), "delay out of range"},
       {"oversized", std::vector<uint8_t>(MaxPacketBytes + 1, 'V'), "oversized"},
   };
   for (const auto& c : cases) {
@@ -125,7 +125,7 @@ TEST(NetPacket, MalformedBytesAreRefusedWithAReason) {
 
 TEST(NetPacket, WelcomeSettingsTheGameDividesByMustBeAtLeastOne) {
   for (int field = 0; field < 5; ++field) {
-    TWelcome welcome{"Ann", 3, {}};
+    TWelcome welcome{"Ann", 2, {}};
     welcome.Settings.XWing.TurnStep = welcome.Settings.TieFig.TurnStep = welcome.Settings.TieDef.TurnStep = 1;
     int32_t* divisors[] = {&welcome.Settings.ShipSize, &welcome.Settings.MaxFps, &welcome.Settings.XWing.TurnStep,
                            &welcome.Settings.TieFig.TurnStep, &welcome.Settings.TieDef.TurnStep};

@@ -103,13 +103,13 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST(NetPlay, RandomScriptsOnBothSidesStayIdenticalForWholeRounds) {
-  for (const uint32_t seed : {7u, 2024u}) {
+  for (const auto& [seed, delay] : {std::pair{7u, 0}, std::pair{2024u, 2}}) {
     const TScripts scripts = RandomScripts(seed, 2200);
     const uint16_t port = nettest::FreeUdpPort();
-    const TOutputs outputs = Play(scripts, port, port, 2 + static_cast<int>(seed % 3));
+    const TOutputs outputs = Play(scripts, port, port, delay);
     EXPECT_TRUE(outputs.Host == outputs.Guest) << "seed " << seed << ", first difference at "
                                                << FirstDifference(outputs.Host, outputs.Guest);
-    const std::string delayLine = "Net.Delay=" + std::to_string(2 + seed % 3) + "\n";
+    const std::string delayLine = "Net.Delay=" + std::to_string(delay) + "\n";
     EXPECT_NE(outputs.Host.find("Net.Connected=1\n" + delayLine), std::string::npos);
     EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
     EXPECT_EQ(outputs.Host.substr(outputs.Host.size() - 14), "ScreenState=1\n");
@@ -122,15 +122,31 @@ TEST(NetPlay, RandomScriptsOnBothSidesStayIdenticalForWholeRounds) {
   }
 }
 
+// The last line of an output taken off it: "NAME=VALUE" gives VALUE.
+uint32_t TakeLastValue(std::string& output) {
+  const std::size_t lineStart = output.rfind('\n', output.size() - 2) + 1;
+  const std::size_t equals = output.find('=', lineStart);
+  const uint32_t value = static_cast<uint32_t>(std::stoul(output.substr(equals + 1)));
+  output.resize(lineStart);
+  return value;
+}
+
+// 0 to 150 ms of round trip: each side runs ahead on guesses of the other's controls and keys, and
+// corrects them as the true ones come in, so what both print after each burst is still the same.
 TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdentical) {
-  const TScripts scripts = RandomScripts(99, 500);
+  TScripts scripts = RandomScripts(99, 500);
+  // How many corrections each side made is its own.
+  scripts.Host += "print Net.Rollbacks\n";
+  scripts.Guest += "print Net.Rollbacks\n";
   const uint16_t port = nettest::FreeUdpPort();
-  nettest::TUdpRelay relay(port, {10, 5, 0, 80}, 99);
-  const TOutputs outputs = Play(scripts, port, relay.Port(), 6);
+  nettest::TUdpRelay relay(port, {10, 5, 0, 75}, 99);
+  TOutputs outputs = Play(scripts, port, relay.Port(), 1);
+  const uint32_t rollbacks = TakeLastValue(outputs.Host) + TakeLastValue(outputs.Guest);
   EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
-  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=6\n"), std::string::npos);
+  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=1\n"), std::string::npos);
   EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
   EXPECT_GT(relay.Lost(), 0u);
+  EXPECT_GT(rollbacks, 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "SpriteTesting.h"
 #include "programs/Script.h"
+#include "sound/SoundOutput.h"
 
 namespace {
 
@@ -164,6 +165,57 @@ TEST(Sounds, ScriptDriverPrintsTheStartsSinceItsLastSounds) {
   std::ostringstream out, err;
   EXPECT_EQ(RunScript(script, out, err), 0) << err.str();
   EXPECT_EQ(out.str(), "SOUND menu-move 0\nSOUND menu-move 0\n") << "nothing starts once F5 turned sound off";
+}
+
+// What reaches the sound device: starts and cuts, by frame and owner slot.
+struct RecordingOutput : TSoundOutput {
+  Lines Said;
+  void Start(std::size_t sound, int32_t, TSoundKey key) override {
+    Said.push_back("start " + std::string(Sounds[sound].Name) + " " + std::to_string(key.Frame) + "/" + std::to_string(key.Slot));
+  }
+  void Cut(TSoundKey key) override { Said.push_back("cut " + std::to_string(key.Frame) + "/" + std::to_string(key.Slot)); }
+  void SetVolume(int32_t) override {}
+};
+
+// A network game's correction runs its last frames again: each sound that survives is heard once,
+// one the correction undid is cut, one only the corrected frames make starts then.
+TEST(Sounds, FramesRunAgainStartOnlyNewSoundsAndCutTheUndoneOnes) {
+  const TGameEventInfo shot{TGameEvent::PlayerShot, 320, 640, 1}, otherShot{TGameEvent::PlayerShot, 320, 640, 2},
+      hit{TGameEvent::Hit, 320, 640, 0};
+  using Frames = std::vector<std::vector<TGameEventInfo>>;
+  // Frames 0 and 1 run first with player one's shot in frame 1; then both are run again.
+  struct Case {
+    const char* What;
+    Frames Again;
+    Lines Expected;
+  };
+  const Case cases[] = {
+      {"the same frames", {{}, {shot}}, {}},
+      {"the shot undone", {{}, {}}, {"cut 1/1"}},
+      {"the shot a frame earlier", {{shot}, {}}, {"start player-shot 0/1", "cut 1/1"}},
+      {"the other player's shot beside it", {{}, {shot, otherShot}}, {"start player-shot 1/2"}},
+      {"a hit instead", {{}, {hit}}, {"cut 1/1", "start hit 1/6"}},
+      {"only one frame run again", {{}}, {"cut 1/1"}},
+  };
+  for (const Case& c : cases) {
+    GameFixture fixture;
+    THeadless& game = fixture.Start();
+    RecordingOutput output;
+    game.Sound.SetOutput(&output);
+    game.Sound.EndFrame();
+    RaiseGameEvent(shot);
+    game.Sound.EndFrame();
+    EXPECT_EQ(output.Said, Lines{"start player-shot 1/1"});
+    output.Said.clear();
+    game.Sound.BeginRerun(2);
+    for (const auto& frame : c.Again) {
+      for (const TGameEventInfo& event : frame) RaiseGameEvent(event);
+      game.Sound.EndFrame();
+    }
+    game.Sound.EndRerun();
+    EXPECT_EQ(output.Said, c.Expected) << c.What;
+    game.Sound.SetOutput(nullptr);
+  }
 }
 
 }  // namespace
