@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
     if (network) {
       Application.OnIdle = [&network] { network->Service(); };
       network->OnInternetLine = [](const std::string& line) {
-        std::printf("%s
-", line.c_str());
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
       };
     }
