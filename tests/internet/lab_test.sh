@@ -116,9 +116,11 @@ mappings() { ip netns exec "$r1" nft list chain inet upnp prerouting_miniupnpd; 
 port=7217
 for role in host guest; do
   mkdir -p "$work/$role"
-  cp "$game_dir"/*.txt "$work/$role/"
+  for name in gamelogic.txt x_wing.txt tiefig.txt tiedef.txt; do cp "$game_dir/$name" "$work/$role/"; done
 done
-printf 'frames 120\nprint Net.Connected Net.Frame\n' >"$work/host/script.txt"
+# Thirty frames more after the print: whoever finishes first leaves, and neither can run those
+# before the other has printed.
+printf 'frames 120\nprint Net.Connected Net.Frame\nframes 30\n' >"$work/host/script.txt"
 cp "$work/host/script.txt" "$work/guest/script.txt"
 
 echo "== the host behind the UPnP router gives out its router's address"
