@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   while (const std::optional<TReplayStep> step = steps.Next()) {
     const int32_t runs = std::min(step->Frames, FrameBudget - frames);
     for (int32_t run = 0; run < runs && !game.Form->IsClosed(); ++run)
-      Application.Guard([&] { game.Input.Deliver(step->Event); });
+      Application.Guard([&] {
+        if (step->Event.PlayerTwo) game.Form->SetPlayerTwoControls(TShipControls(*step->Event.PlayerTwo));
+        game.Input.Deliver(step->Event);
+      });
     if (step->Event.Kind == TInputEvent::Frame) frames += runs;
     if (frames >= FrameBudget || game.Form->IsClosed()) break;
   }

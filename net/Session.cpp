@@ -237,6 +237,7 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   PendingSum.reset();
   Frames = 0;
   LastCompared = 0;
+  Final = 0;
   LastHeard = LastMade = LastStepRun = Now();
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
@@ -250,6 +251,7 @@ void TNetSession::End(const std::string& notice) {
   if (!Running) return;
   Running = false;
   PeerGone = false;
+  if (Recording) Recording->Ended();
   Hub.Divert = nullptr;
   Form.NetworkPlayer = 0;
   Form.OnExit = nullptr;
@@ -340,6 +342,7 @@ bool TNetSession::Advance(const TInputEvent* frame) {
   MakeHalf(frame);
   const uint32_t framesBefore = Frames;
   RunNext();
+  ConfirmSteps();
   ++StepsRun;
   LastStepRun = Now();
   const TMade made = MadeAt.front();
@@ -412,8 +415,18 @@ void TNetSession::RunNext() {
   saved.HostOnlyNoticeShown = HostOnlyNoticeShown;
   const uint32_t step = Steps->Ran;
   const TRollback::TNext next = Steps->Next();
+  if (Recording) Recording->Starting(step);
   if (Options.Role == TNetOptions::Host) RunStep(step, next.Local, next.Remote, next.Confirmed);
   else RunStep(step, next.Remote, next.Local, next.Confirmed);
+  if (Recording) Recording->Ran();
+}
+
+void TNetSession::ConfirmSteps() {
+  if (!Running || Steps->FirstWrong) return;
+  const uint32_t confirmed = std::min(Steps->Ran, Steps->Received);
+  if (confirmed <= Final) return;
+  Final = confirmed;
+  if (Recording) Recording->Confirmed(Final);
 }
 
 void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, bool confirmed) {
@@ -428,9 +441,11 @@ void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, 
   }
   // A pause that came in with this step's keys holds its frame back on both machines alike.
   if (!host.Frame || Form.Paused()) return;
-  Form.SetPlayerTwoControls(ShipControls(guest.Controls));
+  const TShipControls playerTwo = ShipControls(guest.Controls);
+  Form.SetPlayerTwoControls(playerTwo);
   TInputEvent frame;
   frame.Kind = TInputEvent::Frame;
+  frame.PlayerTwo = static_cast<uint8_t>(playerTwo.to_ulong());
   frame.Held = HeldForControls(host.Controls, Form.KeyTable());
   frame.Foreground = true;
   frame.TimeOfDayMs = host.TimeOfDayMs;
@@ -462,6 +477,7 @@ void TNetSession::Correct() {
     PendingSum.reset();
     SendChecksum(sum.Frame, sum.Value);
   }
+  ConfirmSteps();
   if (!Running || !Steps->FirstWrong) return;
   const auto started = Now();
   const TSaved& saved = Saved[*Steps->FirstWrong % Saved.size()];
@@ -579,6 +595,8 @@ int TNetSession::RunSteps(int count, const std::function<void()>& turn) {
     Service();
     if (Running && (!stepsLeft || !Steps->CanRun())) Pump(1);
   }
+  // The last halves may have come in with the last pump: what the driver prints next is recorded.
+  ConfirmSteps();
   StepLimit = UINT64_MAX;
   return static_cast<int>(goal - std::min(goal, StepsRun));
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "input/StepRecording.h"
 #include "net/Address.h"
 #include "net/Controls.h"
 #include "net/internet/PortOpener.h"
@@ -80,6 +81,8 @@ class TNetSession {
   // Host: each line about reaching this game from the internet, as it becomes known; it is also
   // this machine's local line.
   std::function<void(const std::string& line)> OnInternetLine;
+  // Told the steps as they run and as they become final; none: the game is not recorded.
+  TStepRecording* Recording = nullptr;
 
  private:
   using TClockPoint = std::chrono::steady_clock::time_point;
@@ -138,6 +141,7 @@ class TNetSession {
   uint64_t StepsRun = 0;            // for the first time
   uint64_t StepLimit = UINT64_MAX;  // the headless driver runs exactly the steps it asked for
   uint32_t LastCompared = 0;
+  uint32_t Final = 0;               // steps below it are confirmed and told to the recording
   uint32_t Dropped = 0;
   TFigures Measured;
   TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn;
@@ -168,6 +172,8 @@ class TNetSession {
   // A prediction found wrong: back to the state before it, and the steps since run again. Then a
   // checksum whose step is now confirmed goes out.
   void Correct();
+  // Tells the recording the steps that ran on true halves with no correction pending before them.
+  void ConfirmSteps();
   void SendChecksum(uint32_t frame, uint64_t sum);
   void CompareChecksums();
   void Tick();

@@ -30,6 +30,7 @@ const std::map<std::string, TCommand>& Commands() {
        }},
       {"clock", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedTimeOfDay = ParseReplayClock(a); }},
       {"fps", [](THeadless& game, TState&, const std::string& a) { game.Input.PinnedFps = ParseReplayFps(a); }},
+      {"playertwo", [](THeadless&, TState& state, const std::string& a) { state.PlayerTwo = ParsePlayerTwo(a); }},
       {"held", [](THeadless& game, TState&, const std::string& a) { game.Keys.Down = ParseHeldKeys(a); }},
       {"foreground", [](THeadless& game, TState&, const std::string& a) { game.Keys.Active = ParseReplayFlag(a); }},
       {"focus", [](THeadless& game, TState&, const std::string& a) { game.Focus(ParseReplayFlag(a)); }},
@@ -51,7 +52,11 @@ const std::map<std::string, TCommand>& Commands() {
 }  // namespace
 
 TReplayCommands::TReplayCommands(THeadless& game) : Game(game) {
-  if (game.Form) State.Screenshots.emplace(*game.Form, game.Input);
+  if (!game.Form) return;
+  State.Screenshots.emplace(*game.Form, game.Input);
+  game.Input.Controllers.push_back([this] {
+    if (State.PlayerTwo) Game.Form->SetPlayerTwoControls(TShipControls(*State.PlayerTwo));
+  });
 }
 
 bool TReplayCommands::Run(const std::string& word, const std::string& argument) {

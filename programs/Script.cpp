@@ -22,6 +22,7 @@
 #include "programs/PadScript.h"
 #include "programs/ReplayCommands.h"
 #include "programs/SyncTest.h"
+#include "replay/NetRecorder.h"
 #include "replay/ReplayLines.h"
 
 namespace {
@@ -106,10 +107,13 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
   auto flushErrors = [&] {
     for (; errorsShown < game.Errors.size(); ++errorsShown) out << "error: " << game.Errors[errorsShown] << "\n";
   };
+  // Each round of a network game is recorded in "replays", as the window's game does.
+  std::optional<TNetRecorder> recorder;
   std::unique_ptr<TNetSession> session;
   if (network && game.Form) {
     Application.Guard([&] {
       session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, *network);
+      session->Recording = &recorder.emplace(*game.Form, game.Input, game.Clock);
       // The other player needs this line before the host's guest can arrive.
       session->OnInternetLine = [&out](const std::string& text) { out << text << std::endl; };
     });

@@ -12,6 +12,7 @@
 #include "pads/Gamepads.h"
 #include "pilots/Pilots.h"
 #include "platform/Application.h"
+#include "replay/NetRecorder.h"
 #include "replay/WindowSession.h"
 #include "shell/GameForm.h"
 #include "programs/Options.h"
@@ -83,11 +84,14 @@ int main(int argc, char** argv) {
 
   Application.Guard([&] { form->FormCreate(form.get()); });
   // A network game that cannot start says why and leaves the game to play alone.
+  // Each round of a network game is recorded from the steps both machines confirmed.
+  std::optional<TNetRecorder> netRecorder;
   std::unique_ptr<TNetSession> network;
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
     Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, &sound, options.Network); });
     if (network) {
+      network->Recording = &netRecorder.emplace(*form, input, clock);
       Application.OnIdle = [&network] { network->Service(); };
       network->OnInternetLine = [](const std::string& line) {
         std::printf("%s\n", line.c_str());

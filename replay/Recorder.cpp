@@ -25,24 +25,33 @@ constexpr int32_t MessageLifeFrames = 300;
 
 TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots,
                      TRoundDevices devices)
-    : Form(form), Pacing(pacing), Screenshots(screenshots), Devices(devices), LastScreen(form.ScreenState) {
-  hub.Taps.push_back([this](const TInputEvent& event) { Observe(event); });
+    : TRecorder(form, pacing) {
+  Screenshots = &screenshots;
+  hub.Taps.push_back([this, devices](const TInputEvent& event) {
+    Record(event, Form.ScreenState, [&]() -> std::optional<TRoundStart> {
+      return TRoundStart{RoundState(Form), devices.State(Form)};
+    });
+  });
 }
+
+TRecorder::TRecorder(TGameForm& form, TClock& pacing) : Form(form), Pacing(pacing), LastScreen(form.ScreenState) {}
 
 TRecorder::~TRecorder() { Finish(); }
 
-void TRecorder::Observe(const TInputEvent& event) {
+void TRecorder::Record(const TInputEvent& event, uint8_t screen,
+                       const std::function<std::optional<TRoundStart>()>& start) {
   if (!Recording) {
     // The frame in which the menu's confirm started the round: the round begins after it.
-    if (event.Kind == TInputEvent::Frame && LastScreen != ssPlaying && Form.ScreenState == ssPlaying) Begin();
+    if (event.Kind == TInputEvent::Frame && LastScreen != ssPlaying && screen == ssPlaying)
+      if (const std::optional<TRoundStart> round = start()) Begin(*round);
   } else {
     Write(event);
-    if (Form.ScreenState != ssPlaying) Finish();
+    if (screen != ssPlaying) Finish();
   }
-  LastScreen = Form.ScreenState;
+  LastScreen = screen;
 }
 
-void TRecorder::Begin() {
+void TRecorder::Begin(const TRoundStart& start) {
   std::error_code error;
   std::filesystem::create_directories(Folder, error);
   std::string fileName;
@@ -62,16 +71,17 @@ void TRecorder::Begin() {
   Held.reset();
   Foreground = true;
   Fps.reset();
+  PlayerTwo.reset();
   TimeOfDay.reset();
   PendingFrames = 0;
   LastFlushMs = Pacing.Milliseconds();
   File << "# Vantor replay: vantor --replay FILE shows it, vantor-script FILE plays it without a window\n";
-  for (const auto& [name, value] : RoundState(Form)) File << "set " << name << " " << value << "\n";
-  const TDeviceStart devices = Devices.State(Form);
+  for (const auto& [name, value] : start.Fields) File << "set " << name << " " << value << "\n";
+  const TDeviceStart& devices = start.Devices;
   for (std::size_t seat = 0; seat < devices.PadSeats.size(); ++seat)
     if (devices.PadSeats[seat])
       File << "padseat " << PadSeatText(static_cast<int>(seat + 1), *devices.PadSeats[seat]) << "\n";
-  File << "sound " << SoundChoiceText(*devices.Sound) << "\n";
+  if (devices.Sound) File << "sound " << SoundChoiceText(*devices.Sound) << "\n";
   // Only the controls bound otherwise than by default; a replay without them plays on the defaults.
   const std::vector<std::string> controls = ControlsLines(devices.Controls);
   for (std::size_t control = 0; control < ControlCount; ++control)
@@ -100,7 +110,7 @@ void TRecorder::Write(const TInputEvent& event) {
   }
   switch (event.Kind) {
     case TInputEvent::KeyDown:
-      if (event.Key == TScreenshots::Key) File << "screenshot " << Screenshots.LastName << "\n";
+      if (event.Key == TScreenshots::Key && Screenshots) File << "screenshot " << Screenshots->LastName << "\n";
       File << "keydown " << ReplayKeyText(event.Key, event.Shift) << "\n";
       if (event.Key < Held.size()) Held.set(event.Key);
       break;
@@ -124,7 +134,9 @@ void TRecorder::Write(const TInputEvent& event) {
     case TInputEvent::Frame: {
       // Only what differs from the frames before is written; the time of day only when read.
       const bool readsNewTime = event.TimeOfDayRead && TimeOfDay != event.TimeOfDayMs;
-      if (event.Held != Held || event.Foreground != Foreground || Fps != event.MeasuredFps || readsNewTime)
+      // Player two's controls stand until they change, as held keys do.
+      const bool newPlayerTwo = event.PlayerTwo && event.PlayerTwo != PlayerTwo;
+      if (event.Held != Held || event.Foreground != Foreground || Fps != event.MeasuredFps || readsNewTime || newPlayerTwo)
         WritePendingFrames();
       if (event.Held != Held) {
         const std::string keys = HeldKeysText(event.Held);
@@ -133,9 +145,11 @@ void TRecorder::Write(const TInputEvent& event) {
       if (event.Foreground != Foreground) File << "foreground " << (event.Foreground ? 1 : 0) << "\n";
       if (Fps != event.MeasuredFps) File << "fps " << event.MeasuredFps << "\n";
       if (readsNewTime) File << "clock " << event.TimeOfDayMs << "\n";
+      if (newPlayerTwo) File << "playertwo " << int{*event.PlayerTwo} << "\n";
       Held = event.Held;
       Foreground = event.Foreground;
       Fps = event.MeasuredFps;
+      if (event.PlayerTwo) PlayerTwo = event.PlayerTwo;
       if (event.TimeOfDayRead) TimeOfDay = event.TimeOfDayMs;
       ++PendingFrames;
       break;

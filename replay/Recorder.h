@@ -1,12 +1,16 @@
 // Records every round played in the window as a replay file in the "replays" folder: the fields
 // the round starts from, then each delivered event as a line of the script driver's language. A
-// recording that cannot be written is removed and said so in the message log.
+// recording that cannot be written is removed and said so in the message log (this machine's own
+// lines in a network game, whose rounds it writes from the confirmed steps it is handed).
 #pragma once
 #include <bitset>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/InputHub.h"
 #include "platform/Clock.h"
@@ -15,15 +19,29 @@
 class TGameForm;
 class TScreenshots;
 
+// What a recorded round starts from: the form's fields and the devices' state.
+struct TRoundStart {
+  std::vector<std::pair<std::string, std::string>> Fields;
+  TDeviceStart Devices;
+};
+
 class TRecorder {
  public:
   // Taps the hub; `screenshots` (tapped before) tells the names F12 gave; `pacing` is the clock
   // the file is flushed by; `devices` tell the pad seats and the sound choice a round starts with.
   TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScreenshots& screenshots, TRoundDevices devices);
+  // Taps nothing: a network game's recording hands it the events of its confirmed steps.
+  TRecorder(TGameForm& form, TClock& pacing);
   // The window closing ends a round still being recorded.
   ~TRecorder();
   TRecorder(const TRecorder&) = delete;
   TRecorder& operator=(const TRecorder&) = delete;
+
+  // One event as it ran and the screen it left. A frame that takes the game from another screen
+  // into a round begins a file with what `start` tells (none: not recorded); leaving the round ends it.
+  void Record(const TInputEvent& event, uint8_t screen, const std::function<std::optional<TRoundStart>()>& start);
+  // Ends the round being recorded, if any.
+  void Finish();
 
   // The file of the round being recorded or recorded last; empty before the first round.
   std::string Path;
@@ -31,8 +49,8 @@ class TRecorder {
  private:
   TGameForm& Form;
   TClock& Pacing;
-  const TScreenshots& Screenshots;
-  const TRoundDevices Devices;
+  // The names F12 gave; none in a network game, where F12 stays on each machine.
+  const TScreenshots* Screenshots = nullptr;
   std::ofstream File;
   bool Recording = false;
   uint8_t LastScreen;
@@ -40,14 +58,12 @@ class TRecorder {
   std::bitset<256> Held;
   bool Foreground = true;
   std::optional<int32_t> Fps;
+  std::optional<uint8_t> PlayerTwo;
   std::optional<uint32_t> TimeOfDay;
   int64_t PendingFrames = 0;
   uint32_t LastFlushMs = 0;
 
-  void Observe(const TInputEvent& event);
-  void Begin();
-  // Writes what is pending and closes the file.
-  void Finish();
+  void Begin(const TRoundStart& start);
   void Write(const TInputEvent& event);
   void WritePendingFrames();
   // Sends what is written to the disk; a recording that cannot be written is removed, and

@@ -7,6 +7,7 @@
 #include "controls/ControlsFile.h"
 #include "replay/FileNames.h"
 #include "shell/FormState.h"
+#include "shell/PlayerKeys.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ std::pair<std::string, std::string> ParseFieldSetting(const std::string& text) {
 }
 
 uint32_t ParseReplayClock(const std::string& text) { return static_cast<uint32_t>(ParseReplayNumber(text, 0, UINT32_MAX)); }
+
+uint8_t ParsePlayerTwo(const std::string& text) {
+  return static_cast<uint8_t>(ParseReplayNumber(text, 0, (1 << ShipControlCount) - 1));
+}
 
 int32_t ParseReplayFps(const std::string& text) { return static_cast<int32_t>(ParseReplayNumber(text, 0, INT32_MAX)); }
 

@@ -52,5 +52,8 @@ bool ParseReplayFlag(const std::string& text);
 // `screenshot NAME` (a plain file name of ours, never a path).
 std::pair<std::string, std::string> ParseFieldSetting(const std::string& text);
 uint32_t ParseReplayClock(const std::string& text);
+// `playertwo CONTROLS`: player two's ship controls in a network game, a bit per control in control
+// order (Accelerate 1, Brake 2, TurnLeft 4, TurnRight 8, Fire 16).
+uint8_t ParsePlayerTwo(const std::string& text);
 int32_t ParseReplayFps(const std::string& text);
 std::string ParseScreenshotName(const std::string& text);

@@ -112,6 +112,8 @@ void TReplayPlayer::Play(int64_t frames, int budget) {
 
 void TReplayPlayer::Deliver(const TReplayStep& step) {
   if (step.ScreenshotName) Screenshots.NextName = step.ScreenshotName;
+  // A network round's player two, as the session put the controls in place before each frame.
+  if (step.Event.PlayerTwo) Form.SetPlayerTwoControls(TShipControls(*step.Event.PlayerTwo));
   // An error the recorded round showed is shown again, and the replay goes on.
   Application.Guard([&] { Hub.Deliver(step.Event); });
 }

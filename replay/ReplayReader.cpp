@@ -80,6 +80,7 @@ const std::map<std::string, TLineReader>& LineReaders() {
        }},
       {"clock", [](TReading& r, const std::string& a) { r.NextFrame.TimeOfDayMs = ParseReplayClock(a); }},
       {"fps", [](TReading& r, const std::string& a) { r.NextFrame.MeasuredFps = ParseReplayFps(a); }},
+      {"playertwo", [](TReading& r, const std::string& a) { r.NextFrame.PlayerTwo = ParsePlayerTwo(a); }},
       {"held", [](TReading& r, const std::string& a) { r.NextFrame.Held = ParseHeldKeys(a); }},
       {"foreground", [](TReading& r, const std::string& a) { r.NextFrame.Foreground = ParseReplayFlag(a); }},
       {"frames", [](TReading& r, const std::string& a) {

@@ -1,6 +1,5 @@
 // What the window adds to the game: F12's screenshots, and the recorder, or with --replay the
-// playback instead. A network game is not recorded: the other player's controls reach the game
-// from the session, not as events a replay could hold.
+// playback instead. A network game has its own recorder (TNetRecorder), fed by the session.
 #pragma once
 #include <optional>
 

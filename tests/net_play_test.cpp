@@ -2,8 +2,11 @@
 // both sides: after every burst of frames both must list the same sprites and counters.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "support/NetTesting.h"
 #include "support/UdpRelay.h"
@@ -70,11 +73,10 @@ struct TOutputs {
   std::string Host, Guest;
 };
 
-// Runs the two scripts as host and guest, the guest joining through `joinPort` (the host's port,
-// or a relay's in front of it).
-TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int delay) {
-  TPlayerFolder host("host"), guest("guest");
-  MakeRoundsShort(host);
+// Runs the two scripts as host and guest in their folders, the guest joining through `joinPort`
+// (the host's port, or a relay's in front of it).
+TOutputs PlayIn(const TPlayerFolder& host, const TPlayerFolder& guest, const TScripts& scripts, uint16_t hostPort,
+                uint16_t joinPort, int delay) {
   host.Write("script.txt", scripts.Host);
   guest.Write("script.txt", scripts.Guest);
   const std::string delayText = std::to_string(delay);
@@ -87,6 +89,12 @@ TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int
   EXPECT_EQ(hostProcess.Wait(240s), 0);
   EXPECT_EQ(guestProcess.Wait(240s), 0);
   return {host.Read("out.txt"), guest.Read("out.txt")};
+}
+
+TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int delay) {
+  TPlayerFolder host("host"), guest("guest");
+  MakeRoundsShort(host);
+  return PlayIn(host, guest, scripts, hostPort, joinPort, delay);
 }
 
 // The first line where the two differ, for the failure message.
@@ -147,6 +155,71 @@ TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdent
   EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
   EXPECT_GT(relay.Lost(), 0u);
   EXPECT_GT(rollbacks, 0u);
+}
+
+// The one replay a player's game wrote.
+std::string OnlyReplay(const TPlayerFolder& folder) {
+  std::vector<std::filesystem::path> replays;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path / "replays")) replays.push_back(entry.path());
+  EXPECT_EQ(replays.size(), 1u);
+  return replays.empty() ? std::string() : nettest::ReadFile(replays.front());
+}
+
+// The rate each machine's statistics showed is its own (the guest shows the host's as guessed):
+// without it, the runs of equal frames it split are joined again.
+std::string WithoutRates(const std::string& replay) {
+  std::istringstream lines(replay);
+  std::string kept;
+  int64_t frames = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("fps ", 0) == 0) continue;
+    if (line.rfind("frames ", 0) == 0) {
+      frames += std::stoll(line.substr(7));
+      continue;
+    }
+    if (frames > 0) kept += "frames " + std::to_string(frames) + "\n";
+    frames = 0;
+    kept += line + "\n";
+  }
+  return frames > 0 ? kept + "frames " + std::to_string(frames) + "\n" : kept;
+}
+
+// A round played through a relay that makes both sides guess and correct is recorded on both
+// machines from the confirmed steps alone: both replays hold the same input, player two's controls
+// among it, and the script driver playing either ends where the network game ended.
+TEST(NetPlay, BothMachinesRecordTheRoundAndItsReplayEndsWhereTheGameDid) {
+  std::mt19937 random(11);
+  const char* const shipKeys[] = {"Up", "Down", "Left", "Right", "Space"};
+  TScripts scripts{"frames 2\nkeydown Return\nframes 1\nkeyup Return\n", "frames 3\n"};
+  for (int done = 3; done < 700;) {
+    for (std::string* script : {&scripts.Host, &scripts.Guest})
+      *script += std::string(random() % 2 ? "keydown " : "keyup ") + shipKeys[random() % std::size(shipKeys)] + "\n";
+    const int burst = std::uniform_int_distribution<int>(1, 40)(random);
+    scripts.Host += "frames " + std::to_string(burst) + "\n";
+    scripts.Guest += "frames " + std::to_string(burst) + "\n";
+    done += burst;
+  }
+  const std::string end = "print Net.Connected GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount\nsprites\n";
+  scripts.Host += end + "print Net.Rollbacks\n";
+  scripts.Guest += end + "print Net.Rollbacks\n";
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {10, 5, 0, 75}, 11);
+  TPlayerFolder host("host"), guest("guest"), viewer("viewer");
+  TOutputs outputs = PlayIn(host, guest, scripts, port, relay.Port(), 1);
+  EXPECT_GT(TakeLastValue(outputs.Host) + TakeLastValue(outputs.Guest), 0u) << "no step was guessed wrong";
+  ASSERT_EQ(outputs.Host, outputs.Guest);
+  ASSERT_NE(outputs.Host.find("Net.Connected=1\n"), std::string::npos);
+  ASSERT_NE(outputs.Host.find("ScreenState=0\n"), std::string::npos) << "the round ended early";
+
+  const std::string hostReplay = OnlyReplay(host), guestReplay = OnlyReplay(guest);
+  EXPECT_EQ(WithoutRates(hostReplay), WithoutRates(guestReplay));
+  EXPECT_NE(hostReplay.find("\nplayertwo "), std::string::npos);
+  for (const std::string& replay : {hostReplay, guestReplay}) {
+    viewer.Write("script.txt", replay + end);
+    TChild player({VANTOR_SCRIPT_BINARY, "script.txt"}, viewer.Path, "out.txt");
+    ASSERT_EQ(player.Wait(60s), 0);
+    EXPECT_EQ(viewer.Read("out.txt"), std::regex_replace(outputs.Host, std::regex("Net.Connected=1"), "Net.Connected=0"));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -386,6 +387,33 @@ TEST_F(Replay, TheWindowsPlayerFollowsTheRecordingWhateverThePlayerPresses) {
   EXPECT_TRUE(game.Form->IsClosed()) << "Escape ends the replay";
 }
 
+// A network round's replay sets player two's controls before each frame: the window's player and
+// the script driver fly player two alike, and differently from a round without them.
+TEST_F(Replay, PlayerTwosControlsFromANetworkRoundPlayTheSameInTheWindowAsOnTheScriptDriver) {
+  const std::string replay =
+      "set ShipSize 2\nstart\nplayertwo 17\nheld Up\nframes 30\nplayertwo 4\nframes 20\nkeydown Space\n"
+      "playertwo 25\nframes 40\nplayertwo 0\nframes 10\n";
+  GameFixture fixture;
+  std::string errors;
+  const Played scripted = RunFrameByFrame(FrameByFrame(replay), errors);
+  const std::string withoutPlayerTwo = std::regex_replace(replay, std::regex("playertwo [0-9]+\n"), "");
+  const Played alone = RunFrameByFrame(FrameByFrame(withoutPlayerTwo), errors);
+  ASSERT_EQ(alone.Frames.size(), scripted.Frames.size());
+  EXPECT_NE(alone.Frames.back(), scripted.Frames.back()) << "player two's controls changed nothing";
+
+  Played windowed;
+  THeadless& game = fixture.Start();
+  TScreenshots screenshots(*game.Form, game.Input);
+  TReplayPlayer player(*game.Form, game.Input, {game.Pads, game.Sound, game.Pilots}, screenshots, ReadReplay(replay, "r"));
+  game.Input.Taps.push_back([&](const TInputEvent& event) {
+    if (event.Kind == TInputEvent::Frame) windowed.Frames.push_back(game.SpriteLines());
+  });
+  player.Begin();
+  for (int frame = 0; frame < 1000 && windowed.Frames.size() < scripted.Frames.size(); ++frame) game.Frames(1);
+  Finish(game, windowed);
+  ExpectSameRound(windowed, scripted);
+}
+
 TEST_F(Replay, EveryKeyPadEventAndHeldSetSurvivesItsLine) {
   std::bitset<256> held;
   for (uint16_t key = 1; key < 256; ++key) {
@@ -418,6 +446,13 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   EXPECT_TRUE(good[1].Event.Held.test(vk::Left));
   EXPECT_EQ(good[1].Event.MeasuredFps, 60);
   EXPECT_EQ(good[1].Event.TimeOfDayMs, 7u);
+  EXPECT_FALSE(good[1].Event.PlayerTwo);
+  // Player two's controls stand for the frames after them, as held keys do.
+  const std::vector<TReplayStep> networked =
+      StepsOf(ReadReplay("start\nplayertwo 17\nframes 2\nkeydown Up\nframes 1\n", "r"));
+  ASSERT_EQ(networked.size(), 3u);
+  EXPECT_EQ(networked[0].Event.PlayerTwo, uint8_t{17});
+  EXPECT_EQ(networked[2].Event.PlayerTwo, uint8_t{17});
   const TReplay seated = ReadReplay("padseat 2 -9 b,dpdown,lefty=-1,righttrigger=32767\nsound off 30\nstart\n", "r");
   EXPECT_EQ(seated.Devices.Sound, (TSoundOptions{false, 30}));
   EXPECT_FALSE(seated.Devices.PadSeats[0]);
@@ -431,6 +466,8 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
       {"start\nkeydown Banana\n", "r, line 2: unknown key 'Banana'"},
       {"start\nheld Left 300\n", "r, line 2: not a key that can be held: '300'"},
       {"start\nclick 5\n", "r, line 2: a point needs X and Y: '5'"},
+      {"start\nplayertwo 32\n", "r, line 2: not a number from 0 to 31: '32'"},
+      {"start\nplayertwo\n", "r, line 2: not a number"},
       {"start\npadevent wiggle 0 0 0\n", "r, line 2: unknown pad event 'wiggle'"},
       {"padseat 3 7 -\nstart\n", "r, line 1: not a number from 1 to 2: '3'"},
       {"padseat 1 7\nstart\n", "r, line 1: a pad seat needs PLAYER DEVICE CONTROLS"},
