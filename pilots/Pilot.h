@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pilots/PilotLevel.h"
-#include "pilots/PilotRandom.h"
+#include "base/MixRandom.h"
 #include "pilots/PilotView.h"
 #include "shell/PlayerKeys.h"
 
@@ -31,7 +31,7 @@ class TPilot {
  private:
   TPilotLevel Level;
   const TPilotSkill& Skill;
-  TPilotRandom Random;
+  TMixRandom Random;
   // Decisions made and not yet acted on: the pilot reacts ReactionFrames late.
   std::deque<TShipControls> Pending;
   int32_t AimError = 0;  // 256ths of a turn

@@ -1,12 +1,17 @@
-// The pilots' random numbers: a small generator seeded at a round's start, the same on every machine.
+// A small uniform generator for game code: the same numbers from the same seed on every machine.
 #pragma once
 #include <cstdint>
 
-class TPilotRandom {
+class TMixRandom {
  public:
-  explicit TPilotRandom(uint32_t seed = 0) : State(seed) {}
+  explicit TMixRandom(uint32_t seed = 0) : State(seed) {}
   // Where the stream stands: a generator seeded with it goes on with the same numbers.
   uint32_t Position() const { return State; }
+  // From 0 to range - 1; 0 when the range is empty.
+  int32_t Below(int32_t range) {
+    if (range <= 0) return 0;
+    return static_cast<int32_t>((static_cast<uint64_t>(Next()) * static_cast<uint32_t>(range)) >> 32);
+  }
   // From -limit to limit; 0 when the limit is not positive.
   int32_t Within(int32_t limit) {
     if (limit <= 0) return 0;
@@ -16,7 +21,7 @@ class TPilotRandom {
 
  private:
   uint32_t State;
-  // A Weyl sequence through an avalanche mix: every seed gives a full stream.
+  // A Weyl sequence through an avalanche mix: every seed, zero included, gives a full stream.
   uint32_t Next() {
     State += 0x9E3779B9u;
     uint32_t mixed = State;
