@@ -25,8 +25,9 @@ class TUdpRelay {
     int LossPercent = 0;
     int DuplicatePercent = 0;
     int MinDelayMs = 0, MaxDelayMs = 0;  // each way, drawn per datagram
-    // Everything both ways is lost for OutageMs, from OutageAfterMs after the first datagram.
-    int OutageAfterMs = 0, OutageMs = 0;
+    // Everything both ways is lost for OutageMs once this many datagrams have come, whatever
+    // pace the two sides keep.
+    int OutageAfterDatagrams = 0, OutageMs = 0;
   };
 
   TUdpRelay(uint16_t hostPort, TFaults faults, uint32_t seed = 1) : Faults(faults), Random(seed) {
@@ -62,7 +63,8 @@ class TUdpRelay {
   uint16_t FrontPort = 0;
   sockaddr_in HostAddress{}, GuestAddress{};
   bool GuestKnown = false;
-  std::optional<TClock::time_point> FirstSeen;
+  int Datagrams = 0;
+  std::optional<TClock::time_point> OutageStart;
   std::vector<TDatagram> Queue;
   std::atomic<bool> Stopping{false};
   std::atomic<uint64_t> LostCount{0};
@@ -70,11 +72,10 @@ class TUdpRelay {
 
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
   bool InOutage() {
+    if (Faults.OutageMs == 0 || ++Datagrams <= Faults.OutageAfterDatagrams) return false;
     const auto now = TClock::now();
-    if (!FirstSeen) FirstSeen = now;
-    const auto since = now - *FirstSeen;
-    return since >= std::chrono::milliseconds(Faults.OutageAfterMs) &&
-           since < std::chrono::milliseconds(Faults.OutageAfterMs + Faults.OutageMs);
+    if (!OutageStart) OutageStart = now;
+    return now - *OutageStart < std::chrono::milliseconds(Faults.OutageMs);
   }
   void Schedule(bool toHost, const std::vector<uint8_t>& bytes) {
     if (InOutage() || Percent() < Faults.LossPercent) {
