@@ -238,8 +238,11 @@ void TNetSession::HandlePacket(const TPacket& packet) {
     }
     RemoteSums[sum->Frame] = sum->Value;
     CompareChecksums();
-  } else if (!std::holds_alternative<TPing>(packet)) {
-    ++Dropped;  // right shape, wrong moment: a replay or a confused peer
+  } else if (const bool beforeWelcome = !host && !Running && !GaveUp && std::holds_alternative<TInputPacket>(packet);
+             !beforeWelcome && !std::holds_alternative<TPing>(packet)) {
+    // Right shape, wrong moment: a replay or a confused peer. The host's first halves may overtake
+    // its welcome, which is sent again when lost; they come again too.
+    ++Dropped;
   }
 }
 
