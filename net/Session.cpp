@@ -309,6 +309,12 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
 
 void TNetSession::End(const std::string& notice) {
   if (!Running) return;
+  // A peer still playing runs our last halves before it hears that we left: the library drops
+  // what it has not handed over yet when the disconnection arrives with it. A silent or stuck
+  // peer is not waited for.
+  const auto now = Now();
+  if (Peer >= 0 && now - LastHeard < StillTalkingWithin && now - LastStepRun < StallLimit)
+    HandOverLastHalves(now + GoodbyeLimit);
   Running = false;
   PeerGone = false;
   if (Recording) Recording->Ended();
@@ -604,8 +610,9 @@ void TNetSession::Tick() {
     Correct();
     // A paused game's timer is still: steps go on carrying the host's typing and its F1.
     if (Form.Paused() && now - LastMade >= PauseStepEvery) Advance(nullptr);
-    // Its last halves are all in and corrected for.
-    if (Running && PeerGone) End(PeerName + " left the game");
+    // Its last halves are all in, corrected for and run: a step it played before leaving (its
+    // host's exit, say) is played here too.
+    if (Running && PeerGone && Steps->Ran >= Steps->Received) End(PeerName + " left the game");
   }
   if (Running && (Steps->PeerHas < Steps->Produced || AnswerOwed) && now - LastHalvesSent >= ResendEvery) SendHalves();
   if (Running && now - LastPinged >= PingEvery) {
