@@ -222,9 +222,11 @@ struct TEncode {
   }
   void operator()(const TInputPacket& p) const {
     Out.U8(KindInput);
-    Out.U32(p.Step);
+    Out.U32(p.First);
     Out.U32(p.Heard);
-    WriteStep(Out, p.Content);
+    const std::size_t count = std::min(p.Halves.size(), MaxPacketHalves);
+    Out.U8(static_cast<uint8_t>(count));
+    for (std::size_t i = 0; i < count; ++i) WriteStep(Out, p.Halves[i]);
   }
   void operator()(const TChecksumPacket& p) const {
     Out.U8(KindChecksum);
@@ -269,9 +271,13 @@ TPacket ReadBody(TReader& in, uint8_t kind, uint8_t version) {
     }
     case KindInput: {
       TInputPacket input;
-      input.Step = in.U32();
+      input.First = in.U32();
       input.Heard = in.U32();
-      input.Content = ReadStep(in);
+      const std::size_t count = in.U8();
+      if (count > MaxPacketHalves) in.Fail("too many halves");
+      // The step numbers of the halves do not wrap.
+      if (uint64_t{input.First} + count > uint64_t{UINT32_MAX} + 1) in.Fail("steps out of range");
+      for (std::size_t i = 0; i < count && in.Ok(); ++i) input.Halves.push_back(ReadStep(in));
       return input;
     }
     case KindChecksum: {
@@ -308,6 +314,12 @@ TDecoded DecodePacket(const uint8_t* data, std::size_t size) {
   if (in.Ok() && !in.AtEnd()) in.Fail("trailing bytes");
   if (!in.Ok()) return {std::nullopt, in.Failure};
   return {std::move(packet), {}};
+}
+
+std::size_t EncodedHalfBytes(const TStep& half) {
+  TWriter out;
+  WriteStep(out, half);
+  return out.Bytes.size();
 }
 
 std::string CleanName(const std::string& name) {

@@ -64,13 +64,21 @@ struct TWelcome {  // host -> guest: the session starts from the main menu on th
 struct TRefuse {  // host -> guest, before disconnecting it
   std::string Reason;
 };
-struct TInputPacket {  // one side's share of one step
-  uint32_t Step = 0;
-  // The receiver's halves the sender had when it made this one: the two sides' leads compared
-  // keep their step counts close.
+// Input travels unreliably: each packet carries the sender's halves from the first one the
+// receiver has not confirmed up to the newest, so a lost one is mended by the next.
+struct TInputPacket {  // one side's halves of consecutive steps, from step First on
+  uint32_t First = 0;
+  // The receiver's halves the sender had when it sent this: what it confirms of them, and, with
+  // the newest half, how far it ran ahead (the two sides' leads compared keep their step counts
+  // close). No halves: only this.
   uint32_t Heard = 0;
-  TStep Content;
+  std::vector<TStep> Halves;
 };
+// At most this many halves in one packet, and at most MaxPacketBytes in all: an input packet's
+// bytes before its halves, and what each half adds.
+constexpr std::size_t MaxPacketHalves = 32;
+constexpr std::size_t InputPacketHeadBytes = 13;
+std::size_t EncodedHalfBytes(const TStep& half);
 struct TChecksumPacket {  // the game state's checksum after a frame
   uint32_t Frame = 0;
   uint64_t Value = 0;

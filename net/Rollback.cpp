@@ -1,7 +1,7 @@
 // The rollback's halves: made, received, predicted, checked.
 #include "net/Rollback.h"
 
-TRollback::TRollback(int delay) : Delay(static_cast<uint32_t>(delay)), Produced(Delay), Received(Delay) {}
+TRollback::TRollback(int delay) : Delay(static_cast<uint32_t>(delay)), Produced(Delay), Received(Delay), PeerHas(Delay) {}
 
 void TRollback::Produce(TStep half) { Local[Produced++ % Ring] = std::move(half); }
 

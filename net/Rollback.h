@@ -2,6 +2,7 @@
 // predicted, which step ran on a prediction that the true half contradicts, and how far ahead of
 // the other side this one runs. No game here: the session runs the steps.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,11 @@ class TRollback {
   uint32_t Ran = 0;       // steps run, the next to run (or run again)
   uint32_t Produced = 0;  // local halves made
   uint32_t Received = 0;  // remote halves in, step by step
+  // Local halves the other side has, as it last said: the ones from here on go again. They are at
+  // most twice the window and the delay, and one more, behind Produced, so the ring keeps them.
+  uint32_t PeerHas = 0;
+  void PeerSays(uint32_t heard) { PeerHas = std::max(PeerHas, heard); }
+  const TStep& LocalHalf(uint32_t index) const { return Local[index % Ring]; }
 
   // This side may make its half of step Ran + Delay and run step Ran: it would not run more than
   // Window steps on predictions.

@@ -28,6 +28,10 @@ constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
+// Halves the peer has not confirmed go again this often while no new one is made (a running game
+// makes one a frame), and so does our answer to halves that came in: a lost packet is mended
+// within this, without the transport's growing waits between resends.
+constexpr auto ResendEvery = 20ms;
 constexpr auto PauseStepEvery = 10ms;      // game paused: steps still carry typing and F1
 constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
 constexpr auto WaitingRedrawEvery = 200ms;
@@ -107,9 +111,27 @@ TNetSession::~TNetSession() {
   }
   // What is queued reaches the peer before it hears that we left, if it is still there.
   if (Peer < 0) return;
-  Link->Disconnect(Peer);
   const auto deadline = Now() + GoodbyeLimit;
+  if (Running) HandOverLastHalves(deadline);
+  if (Peer < 0) return;
+  Link->Disconnect(Peer);
   while (Now() < deadline && Link->Poll(10).Kind != TLink::TEvent::Disconnected) {
+  }
+}
+
+void TNetSession::HandOverLastHalves(TClockPoint deadline) {
+  // Only inputs count here, for what the peer has of ours and what we have of its (a peer leaving
+  // at the same time waits for that): the game runs no more steps.
+  while (Steps->PeerHas < Steps->Produced && Now() < deadline) {
+    if (Now() - LastHalvesSent >= ResendEvery) SendHalves();
+    const TLink::TEvent event = Link->Poll(2);
+    if (event.Kind == TLink::TEvent::Disconnected && event.Peer == Peer) {
+      Peer = -1;
+      return;
+    }
+    if (event.Kind != TLink::TEvent::Received || event.Peer != Peer) continue;
+    const TDecoded decoded = DecodePacket(event.Bytes.data(), event.Bytes.size());
+    if (decoded.Packet && std::holds_alternative<TInputPacket>(*decoded.Packet)) HandlePacket(*decoded.Packet);
   }
 }
 
@@ -182,13 +204,29 @@ void TNetSession::HandlePacket(const TPacket& packet) {
     Fail("The host at " + Options.HostName + ":" + std::to_string(Options.Port) + " refused: " + refuse->Reason);
     Link->Disconnect(Peer);
   } else if (const auto* input = std::get_if<TInputPacket>(&packet); input && Running) {
-    // The guest's half is its controls and nothing else; the host's may not reach this machine's
-    // screen, files or pads. No peer has more of our halves than we made.
-    const TStep& half = input->Content;
-    const bool overreach = host ? half.Frame || !half.Events.empty()
-                                : !std::all_of(half.Events.begin(), half.Events.end(), HostMayShare);
-    if (overreach || input->Heard > Steps->Produced || !Steps->Accept(input->Step, input->Content)) ++Dropped;
-    else Steps->HeardLead(input->Step, input->Heard);
+    // The guest's halves are its controls and nothing else; the host's may not reach this
+    // machine's screen, files or pads. No peer has more of our halves than we made, nor leaves
+    // out one of its own that we lack.
+    const bool overreach = std::any_of(input->Halves.begin(), input->Halves.end(), [host](const TStep& half) {
+      return host ? half.Frame || !half.Events.empty() : !std::all_of(half.Events.begin(), half.Events.end(), HostMayShare);
+    });
+    if (overreach || input->Heard > Steps->Produced || input->First > Steps->Received) {
+      ++Dropped;
+      return;
+    }
+    Steps->PeerSays(input->Heard);
+    if (input->Halves.empty()) return;
+    AnswerOwed = true;
+    // The halves we have already came again in case they had been lost.
+    const uint32_t count = static_cast<uint32_t>(input->Halves.size());
+    uint32_t index = Steps->Received;
+    if (index - input->First >= count) return;
+    for (; index - input->First < count; ++index)
+      if (!Steps->Accept(index, input->Halves[index - input->First])) {
+        ++Dropped;
+        return;
+      }
+    Steps->HeardLead(index - 1, input->Heard);
   } else if (const auto* sum = std::get_if<TChecksumPacket>(&packet); sum && Running) {
     // The peer cannot be more than a few checksums ahead of us, nor repeat a compared one.
     const bool plausible = sum->Frame % ChecksumEvery == 0 && sum->Frame > LastCompared &&
@@ -200,15 +238,36 @@ void TNetSession::HandlePacket(const TPacket& packet) {
     }
     RemoteSums[sum->Frame] = sum->Value;
     CompareChecksums();
-  } else if (!std::holds_alternative<TPing>(packet)) {
-    ++Dropped;  // right shape, wrong moment: a replay or a confused peer
+  } else if (const bool beforeWelcome = !host && !Running && !GaveUp && std::holds_alternative<TInputPacket>(packet);
+             !beforeWelcome && !std::holds_alternative<TPing>(packet)) {
+    // Right shape, wrong moment: a replay or a confused peer. The host's first halves may overtake
+    // its welcome, which is sent again when lost; they come again too.
+    ++Dropped;
   }
 }
 
 void TNetSession::Send(const TPacket& packet) { SendTo(Peer, packet); }
 
 void TNetSession::SendTo(int peer, const TPacket& packet) {
-  Link->Send(peer, EncodePacket(packet), !std::holds_alternative<TPing>(packet));
+  // Inputs mend their own losses by coming again; pings only matter while fresh. Neither may wait
+  // behind a reliable packet being sent again.
+  const bool reliable = !std::holds_alternative<TPing>(packet) && !std::holds_alternative<TInputPacket>(packet);
+  Link->Send(peer, EncodePacket(packet), reliable);
+}
+
+void TNetSession::SendHalves() {
+  TInputPacket packet{Steps->PeerHas, Steps->Received, {}};
+  std::size_t bytes = InputPacketHeadBytes;
+  for (uint32_t index = Steps->PeerHas; index < Steps->Produced && packet.Halves.size() < MaxPacketHalves; ++index) {
+    const TStep& half = Steps->LocalHalf(index);
+    bytes += EncodedHalfBytes(half);
+    // The first always fits: a half's events are held well inside a packet.
+    if (bytes > MaxPacketBytes) break;
+    packet.Halves.push_back(half);
+  }
+  Send(packet);
+  LastHalvesSent = Now();
+  AnswerOwed = false;
 }
 
 void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettings& settings) {
@@ -238,7 +297,8 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   Frames = 0;
   LastCompared = 0;
   Final = 0;
-  LastHeard = LastMade = LastStepRun = Now();
+  LastHeard = LastMade = LastStepRun = LastHalvesSent = Now();
+  AnswerOwed = false;
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
   Form.NetworkPlayer = host ? 1 : 2;
@@ -249,6 +309,12 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
 
 void TNetSession::End(const std::string& notice) {
   if (!Running) return;
+  // A peer still playing runs our last halves before it hears that we left: the library drops
+  // what it has not handed over yet when the disconnection arrives with it. A silent or stuck
+  // peer is not waited for.
+  const auto now = Now();
+  if (Peer >= 0 && now - LastHeard < StillTalkingWithin && now - LastStepRun < StallLimit)
+    HandOverLastHalves(now + GoodbyeLimit);
   Running = false;
   PeerGone = false;
   if (Recording) Recording->Ended();
@@ -404,8 +470,8 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
   }
   LastMade = Now();
   MadeAt.push_back({LastMade, Frames});
-  Send(TInputPacket{index, Steps->Received, half});
   Steps->Produce(std::move(half));
+  SendHalves();
 }
 
 void TNetSession::RunNext() {
@@ -544,9 +610,11 @@ void TNetSession::Tick() {
     Correct();
     // A paused game's timer is still: steps go on carrying the host's typing and its F1.
     if (Form.Paused() && now - LastMade >= PauseStepEvery) Advance(nullptr);
-    // Its last halves are all in and corrected for.
-    if (Running && PeerGone) End(PeerName + " left the game");
+    // Its last halves are all in, corrected for and run: a step it played before leaving (its
+    // host's exit, say) is played here too.
+    if (Running && PeerGone && Steps->Ran >= Steps->Received) End(PeerName + " left the game");
   }
+  if (Running && (Steps->PeerHas < Steps->Produced || AnswerOwed) && now - LastHalvesSent >= ResendEvery) SendHalves();
   if (Running && now - LastPinged >= PingEvery) {
     LastPinged = now;
     Send(TPing{});

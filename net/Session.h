@@ -1,6 +1,6 @@
 // A network game: one host and one guest play one round over the transport, with rollback. The
-// session diverts the input hub's events, sends the local half of every step and runs the step at
-// once, on the other side's half when it is in and on a prediction of it when not; a prediction
+// session diverts the input hub's events, sends the local half of every step (again, until the
+// other side has it) and runs the step at once, on the other side's half when it is in and on a prediction of it when not; a prediction
 // found wrong loads the state from before it and runs the steps since again.
 #pragma once
 #include <array>
@@ -144,7 +144,8 @@ class TNetSession {
   uint32_t Final = 0;               // steps below it are confirmed and told to the recording
   uint32_t Dropped = 0;
   TFigures Measured;
-  TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn;
+  TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn, LastHalvesSent;
+  bool AnswerOwed = false;  // halves came in since our last input packet, which says what we have
 
   static TClockPoint Now() { return std::chrono::steady_clock::now(); }
   void Pump(uint32_t waitMs);
@@ -166,6 +167,10 @@ class TNetSession {
   bool Advance(const TInputEvent* frame);
   bool SkipForSync();
   void MakeHalf(const TInputEvent* frame);
+  // The local halves the peer has not confirmed, as many as fit one packet, and what we have of its.
+  void SendHalves();
+  // Before leaving: our last halves go again until the peer has them all, or for a while.
+  void HandOverLastHalves(TClockPoint deadline);
   // Runs step Ran, saving the state before it.
   void RunNext();
   void RunStep(uint32_t step, const TStep& host, const TStep& guest, bool confirmed);

@@ -332,7 +332,7 @@ struct TRoguePeer {
   }
 };
 
-TEST(NetFaults, GarbageReplaysAndOverreachingHalvesAreDroppedAndCounted) {
+TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatComeAgainTakenOnce) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
   TRoguePeer rogue(port);
@@ -356,16 +356,17 @@ TEST(NetFaults, GarbageReplaysAndOverreachingHalvesAreDroppedAndCounted) {
       {'V', 'N', ProtocolVersion, 4, 3, 0},                // truncated half
       std::vector<uint8_t>(MaxPacketBytes, 0x55),          // as big as may be, and nonsense
       wrongVersion,
-      EncodePacket(TInputPacket{DefaultDelay, 0, frameHalf}),            // a guest may not run frames
-      EncodePacket(TInputPacket{DefaultDelay, 0, eventHalf}),            // nor send the host's keys
-      EncodePacket(TInputPacket{9, 0, TStep{}}),              // a step ahead of its turn
+      EncodePacket(TInputPacket{DefaultDelay, 0, {frameHalf}}),          // a guest may not run frames
+      EncodePacket(TInputPacket{DefaultDelay, 0, {TStep{}, eventHalf}}), // nor send the host's keys
+      EncodePacket(TInputPacket{9, 0, {TStep{}}}),            // a step ahead of its turn
       EncodePacket(TChecksumPacket{7, 1}),                 // not a checksum frame
       EncodePacket(THello{ProtocolVersion, "Again"}),      // a hello once welcomed
       EncodePacket(TWelcome{"Me", 2, {}}),                 // a guest does not welcome
   };
   for (const auto& bytes : dropped) rogue.SendBytes(bytes);
-  rogue.Send(TInputPacket{DefaultDelay, 0, TStep{}});
-  rogue.Send(TInputPacket{DefaultDelay, 0, TStep{}});  // replayed
+  rogue.Send(TInputPacket{DefaultDelay, 0, {TStep{}}});
+  rogue.Send(TInputPacket{DefaultDelay, 0, {TStep{}}});  // again, as a lost packet's halves come: taken once
+  rogue.Send(TInputPacket{DefaultDelay, DefaultDelay + 1000, {}});  // says it has halves we never made
   rogue.Link->Flush();
   // Raw datagrams at the host's port never reach the game: the transport drops them.
   const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -470,7 +471,7 @@ TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceSt
     TStep half;
     half.Frame = true;
     half.Events = std::move(events);
-    return TInputPacket{2, 0, std::move(half)};
+    return TInputPacket{2, 0, {std::move(half)}};
   };
   const TInputEvent screenshot{.Kind = TInputEvent::KeyDown, .Key = vk::F12};
   TInputEvent pad{.Kind = TInputEvent::Pad};
@@ -600,7 +601,7 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   auto send = [&](int steps, uint8_t controls) {
     TStep half;
     half.Controls = controls;
-    for (int i = 0; i < steps; ++i) rogue.Send(TInputPacket{next++, 0, half});
+    for (int i = 0; i < steps; ++i) rogue.Send(TInputPacket{next++, 0, {half}});
     rogue.Link->Flush();
   };
   // The guest's halves for the next steps, then the host runs them.

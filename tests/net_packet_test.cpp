@@ -16,7 +16,8 @@ TInputEvent KeyEvent(TInputEvent::TKind kind, uint16_t key, TShiftState shift = 
   return event;
 }
 
-// One of each packet, the host's half carrying one event of each kind it sends.
+// One of each packet, the host's half carrying one event of each kind it sends; inputs with
+// several halves, one, none, and the last step there is.
 std::vector<TPacket> Samples() {
   TStep hostHalf;
   hostHalf.Controls = ControlUp | ControlFire | ControlConfirm;
@@ -53,8 +54,10 @@ std::vector<TPacket> Samples() {
   return {THello{ProtocolVersion, "Ann"},
           TWelcome{"Bob Smith", 2, settings},
           TRefuse{"This game already has a guest"},
-          TInputPacket{4000000000u, 3999999990u, hostHalf},
-          TInputPacket{7, 9, guestHalf},
+          TInputPacket{4000000000u, 3999999990u, {hostHalf, TStep{}, hostHalf}},
+          TInputPacket{7, 9, {guestHalf}},
+          TInputPacket{7, 9, {}},  // only what the sender has of the receiver's halves
+          TInputPacket{UINT32_MAX, 0, {guestHalf}},
           TChecksumPacket{90, 0xFEDCBA9876543210ull},
           TPing{}};
 }
@@ -102,24 +105,38 @@ TEST(NetPacket, MalformedBytesAreRefusedWithAReason) {
          body.resize(42, 'a');
          return body;
        }()), "text too long"},
-      {"unknown step flags", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}), "unknown step flags"},
-      {"unknown controls", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0}), "unknown controls"},
-      {"time of day past midnight", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0x00, 0x5C, 0x26, 0x05, 60, 0, 0, 0, 0}), "time of day out of range"},
-      {"too many events", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 17}), "too many events"},
-      {"key 0", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 0, 0}), "no such key"},
-      {"key past 255", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyDown, 0, 1, 0}), "no such key"},
-      {"unknown shift", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::KeyUp, 13, 0, 8}), "no such shift state"},
-      {"click off the picture", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Click, 0x80, 2, 0, 0}), "click outside the picture"},
-      {"a frame as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Frame}), "no such event"},
-      {"a focus change as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Focus}), "no such event"},
-      {"empty typed text", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, TInputEvent::Text, 0}), "bad typed text"},
+      {"unknown step flags", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 8, 0, 0}), "unknown step flags"},
+      {"unknown controls", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64, 0}), "unknown controls"},
+      {"time of day past midnight", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0x00, 0x5C, 0x26, 0x05, 60, 0, 0, 0, 0}), "time of day out of range"},
+      {"too many events", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 17}), "too many events"},
+      {"key 0", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::KeyDown, 0, 0, 0}), "no such key"},
+      {"key past 255", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::KeyDown, 0, 1, 0}), "no such key"},
+      {"unknown shift", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::KeyUp, 13, 0, 8}), "no such shift state"},
+      {"click off the picture", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Click, 0x80, 2, 0, 0}), "click outside the picture"},
+      {"a frame as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Frame}), "no such event"},
+      {"a focus change as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Focus}), "no such event"},
+      {"empty typed text", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Text, 0}), "bad typed text"},
       {"welcome with delay 3", with({2, 1, 'A', 3}), "delay out of range"},
+      {"a half fewer than counted", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}), "truncated"},
+      {"too many halves", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 33}), "too many halves"},
+      {"halves past the last step", with({4, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0}), "steps out of range"},
       {"oversized", std::vector<uint8_t>(MaxPacketBytes + 1, 'V'), "oversized"},
   };
   for (const auto& c : cases) {
     const TDecoded decoded = Decode(c.Bytes);
     EXPECT_FALSE(decoded.Packet) << c.What;
     EXPECT_EQ(decoded.Refusal, c.Refusal) << c.What;
+  }
+}
+
+// The session fills input packets up to MaxPacketBytes by these figures.
+TEST(NetPacket, AnInputPacketIsItsHeadAndItsHalves) {
+  for (const TPacket& packet : Samples()) {
+    const auto* input = std::get_if<TInputPacket>(&packet);
+    if (!input) continue;
+    std::size_t bytes = InputPacketHeadBytes;
+    for (const TStep& half : input->Halves) bytes += EncodedHalfBytes(half);
+    EXPECT_EQ(EncodePacket(packet).size(), bytes) << input->Halves.size() << " halves";
   }
 }
 

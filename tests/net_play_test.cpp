@@ -157,6 +157,43 @@ TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdent
   EXPECT_GT(rollbacks, 0u);
 }
 
+// One round from its start (the host's Return), both sides flying in bursts of frames.
+TScripts RoundScripts(uint32_t seed, int totalFrames) {
+  std::mt19937 random(seed);
+  const char* const shipKeys[] = {"Up", "Down", "Left", "Right", "Space"};
+  TScripts scripts{"frames 2\nkeydown Return\nframes 1\nkeyup Return\n", "frames 3\n"};
+  for (int done = 3; done < totalFrames;) {
+    for (std::string* script : {&scripts.Host, &scripts.Guest})
+      *script += std::string(random() % 2 ? "keydown " : "keyup ") + shipKeys[random() % std::size(shipKeys)] + "\n";
+    const int burst = std::uniform_int_distribution<int>(1, 40)(random);
+    scripts.Host += "frames " + std::to_string(burst) + "\n";
+    scripts.Guest += "frames " + std::to_string(burst) + "\n";
+    done += burst;
+  }
+  return scripts;
+}
+
+const std::string RoundEnd = "print Net.Connected GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount\nsprites\n";
+
+// The line goes dead both ways for four seconds in the middle of a round: both sides
+// wait for each other, and once it is back they play on together at once, neither taking the
+// other for gone. No packet was refused: the checksums held up meanwhile still compare.
+TEST(NetPlay, AfterTheLineIsCutForSecondsMidRoundBothSidesPlayOnTogether) {
+  TScripts scripts = RoundScripts(5, 1200);
+  scripts.Host += RoundEnd + "print Net.DroppedPackets\n";
+  scripts.Guest += RoundEnd + "print Net.DroppedPackets\n";
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {.LossPercent = 2, .MaxDelayMs = 20, .OutageAfterDatagrams = 1000, .OutageMs = 4000}, 5);
+  TPlayerFolder host("host"), guest("guest");
+  TOutputs outputs = PlayIn(host, guest, scripts, port, relay.Port(), 1);
+  EXPECT_EQ(TakeLastValue(outputs.Host) + TakeLastValue(outputs.Guest), 0u) << "packets were refused";
+  EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
+  EXPECT_NE(outputs.Host.find("Net.Connected=1\n"), std::string::npos) << outputs.Host.substr(0, 200);
+  EXPECT_NE(outputs.Guest.find("Net.Connected=1\n"), std::string::npos) << outputs.Guest.substr(0, 200);
+  EXPECT_NE(outputs.Host.find("ScreenState=0\n"), std::string::npos) << "the round ended early";
+  EXPECT_GT(relay.Lost(), 100u) << "the line was never cut";
+}
+
 // The one replay a player's game wrote.
 std::string OnlyReplay(const TPlayerFolder& folder) {
   std::vector<std::filesystem::path> replays;
@@ -188,20 +225,9 @@ std::string WithoutRates(const std::string& replay) {
 // machines from the confirmed steps alone: both replays hold the same input, player two's controls
 // among it, and the script driver playing either ends where the network game ended.
 TEST(NetPlay, BothMachinesRecordTheRoundAndItsReplayEndsWhereTheGameDid) {
-  std::mt19937 random(11);
-  const char* const shipKeys[] = {"Up", "Down", "Left", "Right", "Space"};
-  TScripts scripts{"frames 2\nkeydown Return\nframes 1\nkeyup Return\n", "frames 3\n"};
-  for (int done = 3; done < 700;) {
-    for (std::string* script : {&scripts.Host, &scripts.Guest})
-      *script += std::string(random() % 2 ? "keydown " : "keyup ") + shipKeys[random() % std::size(shipKeys)] + "\n";
-    const int burst = std::uniform_int_distribution<int>(1, 40)(random);
-    scripts.Host += "frames " + std::to_string(burst) + "\n";
-    scripts.Guest += "frames " + std::to_string(burst) + "\n";
-    done += burst;
-  }
-  const std::string end = "print Net.Connected GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount\nsprites\n";
-  scripts.Host += end + "print Net.Rollbacks\n";
-  scripts.Guest += end + "print Net.Rollbacks\n";
+  TScripts scripts = RoundScripts(11, 700);
+  scripts.Host += RoundEnd + "print Net.Rollbacks\n";
+  scripts.Guest += RoundEnd + "print Net.Rollbacks\n";
   const uint16_t port = nettest::FreeUdpPort();
   nettest::TUdpRelay relay(port, {10, 5, 0, 75}, 11);
   TPlayerFolder host("host"), guest("guest"), viewer("viewer");
@@ -215,7 +241,7 @@ TEST(NetPlay, BothMachinesRecordTheRoundAndItsReplayEndsWhereTheGameDid) {
   EXPECT_EQ(WithoutRates(hostReplay), WithoutRates(guestReplay));
   EXPECT_NE(hostReplay.find("\nplayertwo "), std::string::npos);
   for (const std::string& replay : {hostReplay, guestReplay}) {
-    viewer.Write("script.txt", replay + end);
+    viewer.Write("script.txt", replay + RoundEnd);
     TChild player({VANTOR_SCRIPT_BINARY, "script.txt"}, viewer.Path, "out.txt");
     ASSERT_EQ(player.Wait(60s), 0);
     EXPECT_EQ(viewer.Read("out.txt"), std::regex_replace(outputs.Host, std::regex("Net.Connected=1"), "Net.Connected=0"));

@@ -9,7 +9,7 @@
 namespace {
 
 // Channel 0 reliable and in order (a lost or reordered datagram is the library's to mend),
-// channel 1 unreliable.
+// channel 1 unreliable and unsequenced: a packet that overtook another is still read.
 constexpr size_t ChannelCount = 2;
 constexpr enet_uint8 ReliableChannel = 0, UnreliableChannel = 1;
 // Milliseconds a reliable packet may go unacknowledged before the library gives a peer up. The
@@ -55,6 +55,11 @@ class TEnetLink : public TLink {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         enet_peer_timeout(event.peer, 0, PeerTimeoutMs, PeerTimeoutMs);
+        // The library drops unreliable packets on purpose while round trips come in above their
+        // mean, which a jittery line does all the time, down to every one of them: the inputs and
+        // pings that show the game going on would vanish. Without deceleration the throttle only
+        // climbs back to full. Both sides set it (the library tells the peer too).
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         result.Kind = TEvent::Connected;
         break;
       case ENET_EVENT_TYPE_RECEIVE:
@@ -71,7 +76,8 @@ class TEnetLink : public TLink {
   void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override {
     ENetPeer* target = PeerAt(peer);
     if (!target || target->state != ENET_PEER_STATE_CONNECTED) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
     if (packet && enet_peer_send(target, reliable ? ReliableChannel : UnreliableChannel, packet) != 0)
       enet_packet_destroy(packet);
   }

@@ -1,4 +1,5 @@
-// The transport: reliable, ordered packets between this machine and its peers over UDP (ENet).
+// The transport: packets between this machine and its peers over UDP (ENet), reliable and in
+// order, or unreliable and as they come.
 // The session owns one; it is serviced from the application's idle turns, never blocking there.
 #pragma once
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 // Raised on any change of the packets or of what the simulation makes of them; the transport
 // sends it with its connection request.
-constexpr uint8_t ProtocolVersion = 2;
+constexpr uint8_t ProtocolVersion = 3;
 // Nothing legitimate comes near it; anything bigger is refused before it is read.
 constexpr std::size_t MaxPacketBytes = 1200;
 
@@ -35,9 +36,10 @@ class TLink {
   // The next event, waiting at most `timeoutMs` for one (0: only what has already arrived).
   // Sends what is queued on the way.
   virtual TEvent Poll(uint32_t timeoutMs) = 0;
-  // Reliable packets arrive once and in order; an unreliable one may be lost, but never waits
-  // behind a reliable one that is being sent again (the session's pings, so a peer still counts
-  // as there while the line is bad).
+  // Reliable packets arrive once and in order. An unreliable one may be lost or overtaken, never
+  // waits behind a reliable one that is being sent again, and is never dropped by the transport
+  // on purpose (the session's inputs and pings, which must get through as soon as the line lets
+  // them).
   virtual void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) = 0;
   // Sends what is queued now.
   virtual void Flush() = 0;

@@ -1,5 +1,6 @@
 // A small UDP relay for network tests: stands between a guest and a host on 127.0.0.1 and loses,
-// duplicates, delays and so reorders datagrams on the way, in both directions.
+// duplicates, delays and so reorders datagrams on the way, in both directions, and can cut the
+// line for a while.
 #pragma once
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -23,6 +25,9 @@ class TUdpRelay {
     int LossPercent = 0;
     int DuplicatePercent = 0;
     int MinDelayMs = 0, MaxDelayMs = 0;  // each way, drawn per datagram
+    // Everything both ways is lost for OutageMs once this many datagrams have come, whatever
+    // pace the two sides keep.
+    int OutageAfterDatagrams = 0, OutageMs = 0;
   };
 
   TUdpRelay(uint16_t hostPort, TFaults faults, uint32_t seed = 1) : Faults(faults), Random(seed) {
@@ -58,14 +63,22 @@ class TUdpRelay {
   uint16_t FrontPort = 0;
   sockaddr_in HostAddress{}, GuestAddress{};
   bool GuestKnown = false;
+  int Datagrams = 0;
+  std::optional<TClock::time_point> OutageStart;
   std::vector<TDatagram> Queue;
   std::atomic<bool> Stopping{false};
   std::atomic<uint64_t> LostCount{0};
   std::thread Worker;
 
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
+  bool InOutage() {
+    if (Faults.OutageMs == 0 || ++Datagrams <= Faults.OutageAfterDatagrams) return false;
+    const auto now = TClock::now();
+    if (!OutageStart) OutageStart = now;
+    return now - *OutageStart < std::chrono::milliseconds(Faults.OutageMs);
+  }
   void Schedule(bool toHost, const std::vector<uint8_t>& bytes) {
-    if (Percent() < Faults.LossPercent) {
+    if (InOutage() || Percent() < Faults.LossPercent) {
       ++LostCount;
       return;
     }
