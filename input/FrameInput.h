@@ -28,7 +28,8 @@ struct TInputEvent {
   int32_t MeasuredFps = 0;      // the timer's measured rate, shown by the statistics overlay
   int32_t LagCount = 1;
   // Player two's ship controls as a network step holds them (a bit per control, in control order),
-  // put in place before the frame runs; none when player two flies by this machine's keys or pads.
+  // which whoever delivers the frame puts in place before it runs; none when player two flies by
+  // this machine's keys or pads.
   std::optional<uint8_t> PlayerTwo{};
   // Filled in once the event has run: whether anything read the time of day.
   bool TimeOfDayRead = false;

@@ -47,7 +47,8 @@ class TInputHub : public TInputSink {
   // The taps see it afterwards, also when the form's handler raised (the error goes on).
   void Deliver(TInputEvent event);
   std::vector<std::function<void(const TInputEvent& event)>> Taps;
-  // Called right before each delivered frame runs, to set the controls computer pilots hold.
+  // Called right before each delivered frame runs, to set the controls computer pilots, or a
+  // replay's player two, hold.
   std::vector<std::function<void()>> Controllers;
   // Where pad events go once delivered (the gamepads' game side); none drops them.
   std::function<void(const TPadEvent& event)> OnPad;

@@ -2,6 +2,7 @@
 // script driver fill it, the session reads it.
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "net/Address.h"
@@ -21,3 +22,11 @@ struct TNetOptions {
   std::string StunHost;
   uint16_t StunPort = DefaultStunPort;
 };
+
+// Once the command line is read, by both programs: --no-upnp and --stun belong to a host, which
+// asks its router to open the port unless told --no-upnp. Raises std::invalid_argument.
+inline void SettleHosting(TNetOptions& options, bool networked, bool noUpnp) {
+  const bool hosting = networked && options.Role == TNetOptions::Host;
+  if (!hosting && (noUpnp || !options.StunHost.empty())) throw std::invalid_argument("--no-upnp and --stun go with --host");
+  options.OpenPort = hosting && !noUpnp;
+}

@@ -557,14 +557,21 @@ void TNetSession::Correct() {
   if (Sounds) Sounds->BeginRerun(framesUndone);
   Hub.Rerun = true;
   SetSettingsWriting(false);
+  // Only the last of the frames run again is seen.
+  Form.DXDraw->Unseen = true;
   while (Running && Steps->Ran < until) RunNext();
+  Form.DXDraw->Unseen = false;
   Hub.Rerun = false;
-  // The picture on screen came from a frame taken back, and no frame ran since (the game is
-  // paused): it is drawn again from the corrected state, which the drawing leaves as it was.
-  if (Running && framesUndone > 0 && Frames == framesBefore) {
-    State.Save(AroundRedraw);
-    Form.RedrawPlaying();
-    State.Load(AroundRedraw);
+  if (Running && framesUndone > 0) {
+    if (Frames != framesBefore) {
+      Form.DXDraw->PresentFrame();
+    } else {
+      // The picture on screen came from a frame taken back, and no frame ran since (the game is
+      // paused): it is drawn again from the corrected state, which the drawing leaves as it was.
+      State.Save(AroundRedraw);
+      Form.RedrawPlaying();
+      State.Load(AroundRedraw);
+    }
   }
   // The guest writes no settings while a session runs; the host does.
   SetSettingsWriting(Options.Role == TNetOptions::Host || !Running);
@@ -614,7 +621,8 @@ void TNetSession::Tick() {
     // host's exit, say) is played here too.
     if (Running && PeerGone && Steps->Ran >= Steps->Received) End(PeerName + " left the game");
   }
-  if (Running && (Steps->PeerHas < Steps->Produced || AnswerOwed) && now - LastHalvesSent >= ResendEvery) SendHalves();
+  if (Running && Peer >= 0 && (Steps->PeerHas < Steps->Produced || AnswerOwed) && now - LastHalvesSent >= ResendEvery)
+    SendHalves();
   if (Running && now - LastPinged >= PingEvery) {
     LastPinged = now;
     Send(TPing{});

@@ -1,7 +1,8 @@
 // A network game: one host and one guest play one round over the transport, with rollback. The
 // session diverts the input hub's events, sends the local half of every step (again, until the
-// other side has it) and runs the step at once, on the other side's half when it is in and on a prediction of it when not; a prediction
-// found wrong loads the state from before it and runs the steps since again.
+// other side has it) and runs the step at once, on the other side's half when it is in and on a
+// prediction of it when not; a prediction found wrong loads the state from before it and runs the
+// steps since again.
 #pragma once
 #include <array>
 #include <chrono>
@@ -186,6 +187,6 @@ class TNetSession {
 };
 
 // A Net.* field of the session (Net.Frame, Net.Delay, Net.DroppedPackets, Net.Connected,
-// Net.Rollbacks), or what
-// a game without one reports (not connected, all zero); raises std::out_of_range for other names.
+// Net.Rollbacks), or what a game without one reports (not connected, all zero); raises
+// std::out_of_range for other names.
 std::string NetField(const TNetSession* session, const std::string& name);

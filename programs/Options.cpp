@@ -105,10 +105,11 @@ TOptions ParseOptions(int argc, char** argv) {
   // The guest plays on the delay the host's welcome names.
   if (delayGiven && options.Networked && options.Network.Role == TNetOptions::Guest)
     throw TUsageError("the input delay is the host's choice");
-  const bool hosting = options.Networked && options.Network.Role == TNetOptions::Host;
-  if (!hosting && (options.NoUpnp || !options.Network.StunHost.empty()))
-    throw TUsageError("--no-upnp and --stun go with --host");
-  options.Network.OpenPort = hosting && !options.NoUpnp;
+  try {
+    SettleHosting(options.Network, options.Networked, options.NoUpnp);
+  } catch (const std::invalid_argument& error) {
+    throw TUsageError(error.what());
+  }
   // A replay plays alone: its recorded input would fight the peer's.
   if (options.Networked && !options.ReplayFile.empty())
     throw TUsageError("--replay cannot be combined with --host or --join");

@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
       }
     }
     if (i + 1 != argc) throw std::invalid_argument("one script expected");
-    const bool hosting = networked && options.Role == TNetOptions::Host;
-    if (!hosting && (noUpnp || !options.StunHost.empty())) throw std::invalid_argument("--no-upnp and --stun go with --host");
-    // The host asks its router to open the port and prints what the other player types.
-    options.OpenPort = hosting && !noUpnp;
+    SettleHosting(options, networked, noUpnp);
     name = argv[i];
   } catch (const std::exception& error) {
     std::cerr << "vantor-script: " << error.what() << "\n" << Usage;

@@ -1,8 +1,6 @@
 // The network game's recorder: a step's events kept until the step is confirmed, then written.
 #include "replay/NetRecorder.h"
 
-#include <algorithm>
-
 #include "replay/RoundState.h"
 #include "shell/GameForm.h"
 

@@ -23,9 +23,6 @@ class TNetRecorder : public TStepRecording {
   void Confirmed(uint32_t step) override;
   void Ended() override;
 
-  // The file of the round being recorded or recorded last; empty before the first round.
-  const std::string& Path() const { return Recorder.Path; }
-
  private:
   TGameForm& Form;
   TRecorder Recorder;

@@ -32,12 +32,11 @@ class TReplayPlayer {
   // of that frame is shown.
   void JumpTo(int64_t frame);
 
+ private:
   // A mark a second (60 recorded frames); past 600 marks (ten minutes) every other one goes and
   // the marks stand twice as far apart, so memory stays bounded for any length.
   static constexpr int64_t FirstMarkSpacing = 60;
   static constexpr std::size_t MostMarks = 600;
-
- private:
   TGameForm& Form;
   TInputHub& Hub;
   TRoundDevices Devices;

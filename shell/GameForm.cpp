@@ -112,11 +112,7 @@ void TGameForm::PlayingFrame() {
   TSpriteEngine& engine = DXSpriteEngine->Engine;
   engine.MoveAll(1);
   engine.RemoveDead();
-  DXDraw->FillSurface(0);
-  engine.DrawAll();
-  if (ShowStats) DrawStatistics();
-  DrawMessageLog();
-  LocalLines.Draw(*DXDraw);
+  DrawPlaying();
   GameFrame = WrapAdd(GameFrame, 1);
   RunWaveSchedule();
   DXDraw->PresentFrame();
@@ -124,12 +120,16 @@ void TGameForm::PlayingFrame() {
 
 void TGameForm::RedrawPlaying() {
   if (!DXDraw->SurfaceReady() || ScreenState != ssPlaying) return;
+  DrawPlaying();
+  DXDraw->PresentFrame();
+}
+
+void TGameForm::DrawPlaying() {
   DXDraw->FillSurface(0);
   DXSpriteEngine->Engine.DrawAll();
   if (ShowStats) DrawStatistics();
   DrawMessageLog();
   LocalLines.Draw(*DXDraw);
-  DXDraw->PresentFrame();
 }
 
 void TGameForm::DrawStatistics() {

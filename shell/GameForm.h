@@ -101,6 +101,8 @@ class TGameForm : public TDXForm {
   // whose correction took back the frames on screen while the game is paused). Drawing may change
   // the state; the caller saves and restores it around the call.
   void RedrawPlaying();
+  // The round's picture onto the back surface: sprites, statistics, message log, local lines.
+  void DrawPlaying();
   void DrawStatistics();
   // 1000 div MaxFps, or 0 (no cap) while MaxFps is below 1.
   uint32_t CappedInterval() const;

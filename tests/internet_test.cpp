@@ -130,7 +130,7 @@ TEST(Endpoint, OnlyAddressesOthersCanReachArePublic) {
 }
 
 TRouterAnswer Mapped(const std::string& external, uint16_t port = 7217) {
-  return {true, "UPnP", external, port, "192.168.1.2"};
+  return {true, external, port, "192.168.1.2"};
 }
 
 TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPort) {

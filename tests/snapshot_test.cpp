@@ -146,12 +146,13 @@ TEST(Snapshots, RandomRoundsPassSynctestTwo) { ExpectRoundsPass(2, {2, 5}); }
 TEST(Snapshots, RandomRoundsPassSynctestEight) { ExpectRoundsPass(8, {3}); }
 TEST(Snapshots, RoundsFlownByComputerPilotsPassSynctest) { ExpectRoundsPass(3, {6}, true); }
 
-TEST(Snapshots, AFieldLeftOutOfTheRestoreIsNamed) {
+// Caught, and named where nothing else differs first (player two's fire shows in the shots first).
+TEST(Snapshots, AFieldLeftOutOfTheRestoreIsCaught) {
   struct Case {
     const char* Field;
     const char* Named;
   };
-  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"MessageClock", "MessageClock: "}}) {
+  for (const Case& c : {Case{"GameFrame", "GameFrame: "}, Case{"P2Fire", ""}, Case{"MessageClock", "MessageClock: "}}) {
     SCOPED_TRACE(c.Field);
     std::string failure;
     PlayRandomRound(1, 2, failure, c.Field);

@@ -7,7 +7,7 @@ namespace {
 
 struct TRange {
   uint32_t Base;
-  int PrefixBits;
+  int PrefixBits;  // 1 to 32
 };
 
 constexpr uint32_t Ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
@@ -56,7 +56,7 @@ std::string FormatEndpoint(const TEndpoint& endpoint) {
 
 bool IsPublicIpv4(uint32_t address) {
   for (const TRange& range : NotPublic) {
-    const uint32_t mask = range.PrefixBits == 0 ? 0 : ~uint32_t{0} << (32 - range.PrefixBits);
+    const uint32_t mask = ~uint32_t{0} << (32 - range.PrefixBits);
     if ((address & mask) == range.Base) return false;
   }
   return true;

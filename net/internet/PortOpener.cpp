@@ -23,8 +23,8 @@ constexpr auto StunRetryEvery = 500ms;
 constexpr int StunTries = 4;               // 2 s in all
 constexpr std::size_t MaxInbox = 8;
 
-// The first address of an interface that is up, not loopback: what players on the same network
-// type when the router did not say.
+// The first IPv4 address of an interface outside 127/8: what players on the same network type when
+// the router did not say.
 std::string InterfaceAddress() {
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) return {};

@@ -54,13 +54,15 @@ struct TRouterPort::TState {
   IGDdatas Data{};
   bool HaveUrls = false;
   std::string LanAddress;
+  uint16_t NatPmpExternalPort = 0;  // what the router gave, asked for again on renewal
 
   bool UpnpMap(const std::string& lease) const {
-    int result = UPNP_AddPortMapping(Urls.controlURL, Data.first.servicetype, PortText.c_str(), PortText.c_str(),
-                                     LanAddress.c_str(), MappingName, "UDP", nullptr, lease.c_str());
-    if (result == OnlyPermanentLeasesSupported)
-      result = UPNP_AddPortMapping(Urls.controlURL, Data.first.servicetype, PortText.c_str(), PortText.c_str(),
-                                   LanAddress.c_str(), MappingName, "UDP", nullptr, "0");
+    const auto map = [this](const char* leaseText) {
+      return UPNP_AddPortMapping(Urls.controlURL, Data.first.servicetype, PortText.c_str(), PortText.c_str(),
+                                 LanAddress.c_str(), MappingName, "UDP", nullptr, leaseText);
+    };
+    int result = map(lease.c_str());
+    if (result == OnlyPermanentLeasesSupported) result = map("0");
     return result == UPNPCOMMAND_SUCCESS;
   }
 
@@ -76,7 +78,6 @@ struct TRouterPort::TState {
     if (found != 1) return {};
     LanAddress = lan;
     TRouterAnswer answer;
-    answer.Protocol = "UPnP";
     answer.LocalAddress = LanAddress;
     // miniupnpc copies at most 16 characters with their end; the rest stays zero.
     char external[64] = {};
@@ -94,7 +95,6 @@ struct TRouterPort::TState {
     if (initnatpmp(&session, 0, 0) != 0) return {};
     const auto deadline = TClock::now() + Budget;
     TRouterAnswer answer;
-    answer.Protocol = "NAT-PMP";
     sockaddr_in local{};
     socklen_t length = sizeof local;
     char text[INET_ADDRSTRLEN] = {};
@@ -111,7 +111,7 @@ struct TRouterPort::TState {
         reply->pnu.newportmapping.lifetime != 0) {
       Kind = NatPmp;
       answer.Mapped = true;
-      answer.ExternalPort = reply->pnu.newportmapping.mappedpublicport;
+      answer.ExternalPort = NatPmpExternalPort = reply->pnu.newportmapping.mappedpublicport;
     }
     closenatpmp(&session);
     return answer.Mapped ? answer : TRouterAnswer{};
@@ -125,8 +125,6 @@ struct TRouterPort::TState {
       NatPmpAnswer(session, TClock::now() + Budget);
     closenatpmp(&session);
   }
-
-  uint16_t NatPmpExternalPort = 0;
 };
 
 TRouterPort::TRouterPort(uint16_t port, std::chrono::milliseconds budget)
@@ -139,7 +137,6 @@ TRouterPort::~TRouterPort() {
 TRouterAnswer TRouterPort::Open(uint32_t leaseSeconds) {
   TRouterAnswer answer = State->OpenUpnp(leaseSeconds);
   if (!answer.Mapped) answer = State->OpenNatPmp(leaseSeconds);
-  if (State->Kind == TState::NatPmp) State->NatPmpExternalPort = answer.ExternalPort;
   return answer;
 }
 

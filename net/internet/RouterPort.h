@@ -8,7 +8,6 @@
 
 struct TRouterAnswer {
   bool Mapped = false;
-  std::string Protocol;         // "UPnP" or "NAT-PMP"
   std::string ExternalAddress;  // as the router wrote it, unchecked
   uint16_t ExternalPort = 0;
   std::string LocalAddress;     // this machine's address as the router sees it, when it says

@@ -57,7 +57,6 @@ TStunAnswer ReadStunAnswer(const uint8_t* data, std::size_t size, const TStunId&
 
   std::optional<TStunAnswer> plain, xored;
   for (std::size_t at = StunHeaderBytes; at < size;) {
-    if (size - at < 4) return Refused("an attribute header past the end");
     const uint16_t attribute = Read16(data + at);
     const std::size_t length = Read16(data + at + 2);
     const std::size_t padded = (length + 3) / 4 * 4;

@@ -116,7 +116,7 @@ mappings() { ip netns exec "$r1" nft list chain inet upnp prerouting_miniupnpd; 
 port=7217
 for role in host guest; do
   mkdir -p "$work/$role"
-  for name in gamelogic.txt x_wing.txt tiefig.txt tiedef.txt; do cp "$game_dir/$name" "$work/$role/"; done
+  cp "$game_dir"/*.txt "$work/$role/"
 done
 # Thirty frames more after the print: whoever finishes first leaves, and neither can run those
 # before the other has printed.

@@ -4,11 +4,8 @@
 # With -DSYNCTEST=N the script runs under `synctest N` and must print the same.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-# The delivered files only: game/ is also where tools/play starts the game, which leaves the
-# player's own choices there (controls.txt, options.txt).
-foreach(name gamelogic.txt x_wing.txt tiefig.txt tiedef.txt)
-  file(COPY "${GAME_DIR}/${name}" DESTINATION "${WORK_DIR}")
-endforeach()
+file(GLOB settings "${GAME_DIR}/*.txt")
+file(COPY ${settings} DESTINATION "${WORK_DIR}")
 if(DEFINED SYNCTEST)
   file(READ "${SCRIPT}" lines)
   set(SCRIPT "${WORK_DIR}/checked-script")

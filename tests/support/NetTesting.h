@@ -71,8 +71,8 @@ class TPlayerFolder {
            ("vantor-net-" + std::to_string(::getpid()) + "-" + role + "-" + std::to_string(Counter()++));
     std::filesystem::remove_all(Path);
     std::filesystem::create_directories(Path);
-    for (const char* name : {"gamelogic.txt", "x_wing.txt", "tiefig.txt", "tiedef.txt"})
-      std::filesystem::copy_file(std::filesystem::path(VANTOR_GAME_DIR) / name, Path / name);
+    for (const auto& delivered : std::filesystem::directory_iterator(VANTOR_GAME_DIR))
+      std::filesystem::copy_file(delivered.path(), Path / delivered.path().filename());
   }
   ~TPlayerFolder() {
     std::error_code ignored;
