@@ -50,10 +50,19 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
   "$prefix/share/metainfo/vantor.metainfo.xml" >"$scratch/appstream" 2>&1 ||
   fail "the metainfo file does not validate: $(cat "$scratch/appstream")"
 manual=$(zcat "$prefix/share/man/man6/vantor.6.gz")
-grep -qF -- '\-\-home' <<<"$manual" || fail "the manual page lacks --home"
 
 # The options every program answers.
 vantor=$prefix/games/vantor
+# Every option the game lists is in the manual's synopsis and described under OPTIONS.
+synopsis=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' <<<"$manual")
+described=$(sed -n '/^\.SH OPTIONS/,/^\.SH KEYS/p' <<<"$manual")
+options=$("$vantor" --help | grep -o '^  --[a-z-]*')
+[ -n "$options" ] || fail "--help lists no options"
+for option in $options; do
+  escaped=${option//-/\\-}
+  grep -qF -- "$escaped" <<<"$synopsis" || fail "the manual's synopsis lacks $option"
+  grep -qF -- "$escaped" <<<"$described" || fail "the manual does not describe $option"
+done
 grep -q -- '--home' <<<"$("$vantor" --help)" || fail "--help does not list --home"
 grep -q '^vantor [0-9]' <<<"$("$vantor" --version)" || fail "--version does not print the version"
 status=0
