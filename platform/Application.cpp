@@ -11,6 +11,7 @@
 #include "platform/DXDraw.h"
 #include "platform/DXForm.h"
 #include "platform/DXTimer.h"
+#include "platform/ErrorOutputHold.h"
 #include "base/Errors.h"
 #include "platform/InputSink.h"
 #include "platform/SdlKeys.h"
@@ -103,11 +104,16 @@ void TApplication::Initialize() {
   // When the software renderer is used it draws into the window's own framebuffer; SDL would
   // otherwise put an accelerated renderer behind that framebuffer and load GL for nothing.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // The drivers SDL tried and passed over say why on standard error; without any display that is
+  // noise before the one message that matters.
+  TErrorOutputHold probing;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("SDL cannot start: ") + SDL_GetError());
   if (WindowlessAndUnasked()) {
+    probing.End(true);
     SDL_Quit();
     throw Exception("There is no display to open the game's window on (is DISPLAY set?)");
   }
+  probing.End(false);
   // Pads are an addition: without them the game plays on the keyboard as ever. Mappings in
   // SDL_GAMECONTROLLERCONFIG join SDL's own as the subsystem starts.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -2,7 +2,9 @@
 #include "platform/DXForm.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cstdio>
 #include <iterator>
 
 #include "platform/Edit.h"
@@ -20,6 +22,18 @@ void TDXForm::CreateWindow(const std::string& caption, int left, int top, int cl
   Window = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight,
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!Window) throw Exception(std::string("The window cannot be created: ") + SDL_GetError());
+}
+
+void TDXForm::SetIcon(const unsigned char* png, std::size_t size) {
+  if (!Window) return;
+  SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png, static_cast<int>(size)), 1);
+  if (!icon) {
+    std::fprintf(stderr, "Vantor: the window's icon cannot be read: %s\n", IMG_GetError());
+    return;
+  }
+  // SDL keeps its own copy.
+  SDL_SetWindowIcon(Window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void TDXForm::Show() {

@@ -1,5 +1,6 @@
 // The game's one window: caption, placement, border, closing, and the key routing with key preview.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ class TDXForm : public TObject {
 
   // Creates the (still hidden) window; called once by the game form's constructor.
   void CreateWindow(const std::string& caption, int left, int top, int clientWidth, int clientHeight);
+  // The icon the desktop shows for the window, from a PNG file's bytes; called by the game form
+  // once the window exists. A picture that cannot be read leaves the window without one.
+  void SetIcon(const unsigned char* png, std::size_t size);
   // Shown when the application starts its message loop.
   void Show();
   void SetClientSize(int width, int height);

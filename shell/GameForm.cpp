@@ -2,6 +2,7 @@
 // statistics overlay.
 #include "shell/GameForm.h"
 
+#include "assets/Icon.h"
 #include "assets/Pictures.h"
 #include "base/Int32.h"
 
@@ -9,6 +10,7 @@ TGameForm* GameForm = nullptr;
 
 TGameForm::TGameForm(TClock& clock, const TKeyboard& keyboard) : Clock(clock) {
   CreateWindow("Vantor by Tarsel&Ombrik v0.2", 192, 106, 640, 480);
+  GiveWindowIcon(*this);
 
   DXDraw = std::make_unique<TDXDraw>(*this);
   DXImageList = std::make_unique<TDXImageList>(*DXDraw);

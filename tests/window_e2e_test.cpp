@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,29 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
       << "player two left the start";
 }
 
+// The window carries the game's icon, the 128-pixel picture of the desktop entry's icon.
+TEST_F(WindowGame, TheWindowCarriesTheGamesIcon) {
+  // The window manager's property: the width, the height, then each pixel as 0xAARRGGBB.
+  std::istringstream property(
+      Shell("xprop -display " + Display + " -id " + WindowId + " -notype -f _NET_WM_ICON 32c _NET_WM_ICON"));
+  std::string name;
+  std::getline(property, name, '=');
+  std::vector<uint32_t> numbers;
+  for (std::string number; std::getline(property, number, ',');) numbers.push_back(static_cast<uint32_t>(std::stoul(number)));
+  ASSERT_GE(numbers.size(), 2u) << name;
+  ASSERT_EQ(numbers[0], 128u);
+  ASSERT_EQ(numbers[1], 128u);
+  const std::string rgba = Shell("convert " VANTOR_ICON " -depth 8 rgba:-");
+  ASSERT_EQ(rgba.size(), 128u * 128u * 4u);
+  ASSERT_EQ(numbers.size(), 2u + 128u * 128u);
+  int differing = 0;
+  for (std::size_t i = 0; i < 128u * 128u; ++i) {
+    const auto byte = [&](std::size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(rgba[i * 4 + at])); };
+    differing += numbers[2 + i] != (byte(3) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2));
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // F10 in a round, then real key presses choose player two's fire, bind P to it and close the
 // screen; P fires player two's shots from then on, and the choice is saved.
 TEST_F(WindowGame, ChoosingAKeyOnTheControlsScreenAndFiringWithIt) {
@@ -235,14 +259,13 @@ TEST_F(WindowGame, EndsWhenItsDisplayGoesAway) {
 }
 
 // With no display to show it, SDL would fall back to a windowless driver and the game would play
-// where nobody can see or stop it: it says so and ends instead.
+// where nobody can see or stop it: it says so and ends instead. The display drivers SDL tried on
+// the way (Wayland's, without XDG_RUNTIME_DIR) say nothing before it.
 TEST(WindowlessGame, EndsSayingSoWhenNoDisplayAnswers) {
-  const std::string output =
-      Shell("env -C / -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:65432 ASAN_OPTIONS=detect_leaks=0 " +
-            std::string(VANTOR_BINARY) + " 2>&1; echo \"exit $?\"");
-  EXPECT_NE(output.find("There is no display to open the game's window on (is DISPLAY set?)"), std::string::npos)
-      << output;
-  EXPECT_NE(output.find("exit 1\n"), std::string::npos) << output;
+  const std::string output = Shell("env -C / -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:65432 "
+                                   "ASAN_OPTIONS=detect_leaks=0 " +
+                                   std::string(VANTOR_BINARY) + " 2>&1; echo \"exit $?\"");
+  EXPECT_EQ(output, "There is no display to open the game's window on (is DISPLAY set?)\nexit 1\n");
 }
 
 TEST_F(WindowGameSound, SilentMenuSoundsOnAMoveAndNotAfterF5) {
