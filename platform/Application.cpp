@@ -152,18 +152,27 @@ void TApplication::HandleException(const std::exception& error) {
   else ShowErrorBox(text);
 }
 
-void TApplication::Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw) {
+void TApplication::Begin(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw) {
+  Loop = {&form, &input, &timer, &draw};
   form.Show();
   SDL_StartTextInput();
-  while (!form.IsClosed()) {
-    const uint32_t wait = std::min(timer.MillisecondsUntilDue(Active), OnIdle ? IdleHookWaitMs : LongestWaitMs);
-    SDL_Event event;
-    bool pending = wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
-    while (pending && !form.IsClosed()) {
-      RouteEvent(*this, event, form, input, draw);
-      pending = SDL_PollEvent(&event);
-    }
-    if (!form.IsClosed()) Guard([&] { timer.Idle(Active); });
-    if (!form.IsClosed() && OnIdle) Guard(OnIdle);
+}
+
+uint32_t TApplication::MillisecondsUntilNextTurn() const {
+  if (!Loop.Timer) return LongestWaitMs;
+  return std::min(Loop.Timer->MillisecondsUntilDue(Active), OnIdle ? IdleHookWaitMs : LongestWaitMs);
+}
+
+bool TApplication::Step(uint32_t waitMs) {
+  TDXForm& form = *Loop.Form;
+  if (form.IsClosed()) return false;
+  SDL_Event event;
+  bool pending = waitMs == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(waitMs));
+  while (pending && !form.IsClosed()) {
+    RouteEvent(*this, event, form, *Loop.Input, *Loop.Draw);
+    pending = SDL_PollEvent(&event);
   }
+  if (!form.IsClosed()) Guard([&] { Loop.Timer->Idle(Active); });
+  if (!form.IsClosed() && OnIdle) Guard(OnIdle);
+  return !form.IsClosed();
 }

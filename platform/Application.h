@@ -38,10 +38,18 @@ class TApplication {
   // Where errors are shown: the standard error box by default; the script driver prints them.
   std::function<void(const std::string& text)> ShowError;
 
-  // The message loop: the devices' events go to the input sink, idle turns to the timer; sleeps
-  // between them until the next event or the timer's next due time. Returns when the form is
-  // closed.
+  // The message loop: the devices' events go to the input sink, idle turns to the timer. On the
+  // desktop it sleeps between turns until the next event or the timer's next due time and returns
+  // when the form is closed; in the browser it returns at once, and the browser runs one turn
+  // each animation frame until the form is closed (ApplicationRunDesktop.cpp, ApplicationRunWeb.cpp).
   void Run(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw);
+  // Run's parts, the same on every system: Begin shows the form and starts typing; Step is one
+  // turn (waits at most waitMs for the first event, routes every pending one, then the timer's
+  // idle turn and the idle hook) and returns false once the form is closed.
+  void Begin(TDXForm& form, TInputSink& input, TDXTimer& timer, TDXDraw& draw);
+  bool Step(uint32_t waitMs);
+  // How long the desktop's loop may sleep before its next turn.
+  uint32_t MillisecondsUntilNextTurn() const;
 
   // Called on every turn of the message loop after the timer's idle turn, when set; the loop then
   // sleeps at most IdleHookWaitMs between turns. The network session services its connection here.
@@ -54,6 +62,12 @@ class TApplication {
   TGamepadDevices Gamepads;
  private:
   bool Started = false;
+  struct TLoop {
+    TDXForm* Form = nullptr;
+    TInputSink* Input = nullptr;
+    TDXTimer* Timer = nullptr;
+    TDXDraw* Draw = nullptr;
+  } Loop;
 };
 
 extern TApplication Application;

@@ -6,18 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "audio/Mixer.h"
-#include "input/InputHub.h"
 #include "net/Session.h"
-#include "pads/Gamepads.h"
-#include "pilots/Pilots.h"
 #include "platform/Application.h"
 #include "replay/NetRecorder.h"
-#include "replay/WindowSession.h"
-#include "shell/GameForm.h"
 #include "programs/Options.h"
 #include "programs/UserFolder.h"
-#include "sound/SoundBoard.h"
+#include "programs/WindowGame.h"
 
 int main(int argc, char** argv) {
   TOptions options;
@@ -66,32 +60,20 @@ int main(int argc, char** argv) {
   struct TShutdownAtEnd {
     ~TShutdownAtEnd() { Application.Shutdown(); }
   } shutdownAtEnd;
-  TSystemClock clock;
-  TSdlKeyboard keyboard;
-  TInputHub input(clock, keyboard);
-  TGamepads pads(input);
-  pads.Rumble = [](int, int32_t device, const TGamepads::TPulse& pulse) {
-    Application.Gamepads.Rumble(device, pulse.Strength, pulse.DurationMs);
-  };
-
-  TPilots pilots(input, pads.Keyboard());
-
-  std::unique_ptr<TGameForm> form;
-  Application.Guard([&] { form = std::make_unique<TGameForm>(input.FrameClock(), pilots.Keyboard()); });
-  if (!form) return 1;  // the error has been shown; there is no window to run
-  input.Attach(*form, *form->DXTimer);
-  TSoundBoard sound(input);
-
-  Application.Guard([&] { form->FormCreate(form.get()); });
+  TWindowGame game;
+  if (!game.Form) return 1;  // the error has been shown; there is no window to run
+  TGameForm& form = *game.Form;
   // A network game that cannot start says why and leaves the game to play alone.
   // Each round of a network game is recorded from the steps both machines confirmed.
   std::optional<TNetRecorder> netRecorder;
   std::unique_ptr<TNetSession> network;
   if (options.Networked) {
     if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
-    Application.Guard([&] { network = std::make_unique<TNetSession>(*form, input, keyboard, pads, &sound, options.Network); });
+    Application.Guard([&] {
+      network = std::make_unique<TNetSession>(form, game.Input, game.Keyboard, game.Pads, &*game.Sound, options.Network);
+    });
     if (network) {
-      network->Recording = &netRecorder.emplace(*form, input, clock);
+      network->Recording = &netRecorder.emplace(form, game.Input, game.Clock);
       Application.OnIdle = [&network] { network->Service(); };
       network->OnInternetLine = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -99,20 +81,11 @@ int main(int argc, char** argv) {
       };
     }
   }
-  sound.LoadOptions();
-  pilots.LoadOptions();
-  for (const TPilotSeat& seat : options.Pilots) pilots.Choose(seat.Player, seat.Choice);
-  pilots.Networked = [&network] { return network && network->Live(); };
-  const std::unique_ptr<TMixer> mixer = TMixer::Open();
-  if (mixer) sound.SetOutput(mixer.get());
-  else form->AddMessage("No sound device", 500);  // shown for 500 playing frames
-  std::unique_ptr<TWindowSession> session;
-  Application.Guard([&] {
-    session = std::make_unique<TWindowSession>(*form, input, TRoundDevices{pads, sound, pilots}, clock, std::move(replay),
-                                               !options.Networked);
-  });
-  if (!session) return 1;  // the replay was refused; the error has been shown
-  Application.Run(*form, input, *form->DXTimer, *form->DXDraw);
+  // The replay was refused when the session could not start; the error has been shown.
+  if (!game.Start(std::move(replay), !options.Networked, options.Pilots,
+                  [&network] { return network && network->Live(); }))
+    return 1;
+  Application.Run(form, game.Input, *form.DXTimer, *form.DXDraw);
   Application.OnIdle = nullptr;
   return 0;
 }

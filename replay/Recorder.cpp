@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/StorageHook.h"
 #include "controls/ControlsFile.h"
 #include "replay/FileNames.h"
 #include "replay/ReplayLines.h"
@@ -165,7 +166,10 @@ void TRecorder::Write(const TInputEvent& event) {
 bool TRecorder::Flush() {
   errno = 0;
   File.flush();
-  if (File) return true;
+  if (File) {
+    StorageChanged(Path);
+    return true;
+  }
   const int failure = errno;
   Abandon(failure != 0 ? std::generic_category().message(failure) : "cannot write");
   return false;
@@ -176,6 +180,7 @@ void TRecorder::Abandon(const std::string& why) {
   Recording = false;
   std::error_code ignored;
   std::filesystem::remove(Path, ignored);
+  StorageChanged(Path);
   Report(Path + ": " + why);
 }
 
@@ -215,4 +220,5 @@ void TRecorder::RemoveOldReplays() const {
   });
   for (std::size_t i = KeepNewest; i < replays.size(); ++i)
     if (replays[i].Path != Path) std::filesystem::remove(replays[i].Path, error);
+  StorageChanged(Folder);
 }

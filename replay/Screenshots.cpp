@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "base/StorageHook.h"
 #include "platform/PngFile.h"
 #include "replay/FileNames.h"
 #include "shell/GameForm.h"
@@ -26,7 +27,10 @@ void TScreenshots::Take() {
   std::string failure = error ? error.message() : "";
   const TDirectDrawSurface* picture = Form.DXDraw->Surface();
   if (failure.empty() && !picture) failure = "no picture";
-  if (failure.empty() && WriteFiles) failure = SavePicturePng(*picture, Folder + "/" + LastName);
+  if (failure.empty() && WriteFiles) {
+    failure = SavePicturePng(*picture, Folder + "/" + LastName);
+    if (failure.empty()) StorageChanged(Folder + "/" + LastName);
+  }
   if (failure.empty()) Form.PostLocalLine("Screenshot saved: " + LastName, ScreenshotLineFrames);
   else Form.PostLocalLine("Screenshot failed: " + failure, ScreenshotLineFrames);
 }

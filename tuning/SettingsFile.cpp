@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "base/StorageHook.h"
 
 namespace {
 
@@ -129,4 +130,5 @@ void WriteSettingsLines(const std::string& fileName, const std::vector<std::stri
     ::unlink(temporary.c_str());
     throw;
   }
+  StorageChanged(fileName);
 }
