@@ -1,6 +1,9 @@
 // The soak: thousands of random games played headless with extreme settings, random keys, pads,
 // clicks, focus changes, console commands and display switches, until a frame budget is spent.
-// Built with the sanitizers, the first report stops it; the seed it prints replays the same run.
+// Some games are random scripts played by the script driver under synctest, which runs every
+// frame again from a snapshot. Built with the sanitizers, the first report stops it; the seed it
+// prints replays the same run. `--synctest N` plays only such scripts, all at depth N, counting
+// every failure; `--failures DIR` keeps each failing script with its settings in a folder there.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -9,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +26,8 @@
 #include "platform/VirtualPads.h"
 #include "programs/Headless.h"
 #include "programs/PadScript.h"
+#include "programs/Script.h"
+#include "tests/support/RandomScripts.h"
 #include "tuning/Convert.h"
 
 namespace {
@@ -123,6 +131,11 @@ struct Soak {
   int64_t Frames = 0;
   int64_t Games = 0;
   int64_t ErrorBoxes = 0;
+  // Scripts under synctest: their depth when only they are played, where failing ones are kept.
+  int SyncDepth = 0;
+  std::string FailuresFolder{};
+  int64_t Scripts = 0;
+  int64_t ScriptsFailed = 0;
 };
 
 // One random action; its weight is how often it is drawn.
@@ -242,6 +255,37 @@ bool PlayGame(Soak& soak, int64_t frameBudget) {
   return true;
 }
 
+// One game in ScriptEvery is a random script under synctest, at one of these depths; alone, each
+// script plays ScriptFrames frames.
+constexpr int64_t ScriptEvery = 5;
+constexpr int64_t SyncDepths[] = {1, 2, 8};
+constexpr int64_t ScriptFrames = 2000;
+constexpr uint64_t MostSyncDepth = 600;  // as deep as the script driver goes
+
+// A random script of `frames` frames under synctest, played by the script driver. False when it
+// failed; the failure is printed, and the script kept when a folder is named.
+bool PlayScript(Soak& soak, int depth, int64_t frames) {
+  const TScratchFolder& folder = TScratchFolder::Get();
+  folder.Reset();
+  const uint64_t seed = soak.Generator();
+  const TRandomScript round = RandomScript(seed, depth, static_cast<int>(frames));
+  for (const auto& [name, bytes] : round.Files) folder.Write(name, bytes);
+  std::istringstream in(round.Script);
+  std::ostringstream out, err;
+  ++soak.Scripts;
+  soak.Frames += frames;
+  if (RunScript(in, out, err) == 0) return true;
+  ++soak.ScriptsFailed;
+  std::fprintf(stderr, "vantor-soak: script %llu: %s", static_cast<unsigned long long>(seed), err.str().c_str());
+  if (!soak.FailuresFolder.empty()) {
+    const std::filesystem::path kept = std::filesystem::path(soak.FailuresFolder) / std::to_string(seed);
+    std::filesystem::create_directories(kept);
+    for (const auto& [name, bytes] : round.Files) std::ofstream(kept / name, std::ios::binary) << bytes;
+    std::ofstream(kept / "script.txt", std::ios::binary) << round.Script;
+  }
+  return false;
+}
+
 bool ReadNumber(const char* text, uint64_t& value) {
   char* end = nullptr;
   errno = 0;
@@ -253,33 +297,51 @@ bool ReadNumber(const char* text, uint64_t& value) {
 
 int main(int argc, char** argv) {
   uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  uint64_t frames = 100000;
+  uint64_t frames = 100000, depth = 0;
+  std::string failures;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool known = (option == "--seed" || option == "--frames") && i + 1 < argc;
-    if (!known || !ReadNumber(argv[++i], option == "--seed" ? seed : frames) ||
-        frames > uint64_t{INT64_MAX}) {
-      std::fprintf(stderr, "usage: vantor-soak [--seed N] [--frames N]\n");
+    const bool number = option == "--seed" || option == "--frames" || option == "--synctest";
+    if (option == "--failures" && i + 1 < argc) {
+      failures = argv[++i];
+      continue;
+    }
+    if (!number || i + 1 >= argc || !ReadNumber(argv[++i], option == "--seed" ? seed : option == "--frames" ? frames : depth) ||
+        frames > uint64_t{INT64_MAX} || depth > MostSyncDepth) {
+      std::fprintf(stderr, "usage: vantor-soak [--seed N] [--frames N] [--synctest DEPTH] [--failures DIR]\n");
       return 2;
     }
   }
-  std::printf("vantor-soak --seed %llu --frames %llu\n", static_cast<unsigned long long>(seed),
+  std::printf("vantor-soak --seed %llu --frames %llu", static_cast<unsigned long long>(seed),
               static_cast<unsigned long long>(frames));
+  if (depth > 0) std::printf(" --synctest %llu", static_cast<unsigned long long>(depth));
+  std::printf("\n");
   std::fflush(stdout);
 
   Soak soak{Random(seed)};
+  soak.SyncDepth = static_cast<int>(depth);
+  soak.FailuresFolder = failures;
   const auto start = std::chrono::steady_clock::now();
   while (soak.Frames < static_cast<int64_t>(frames)) {
-    const int64_t budget = std::min<int64_t>(Uniform(soak.Generator, 20, 1000), static_cast<int64_t>(frames) - soak.Frames);
-    if (!PlayGame(soak, budget)) {
+    const int64_t left = static_cast<int64_t>(frames) - soak.Frames;
+    if (soak.SyncDepth > 0) {
+      PlayScript(soak, soak.SyncDepth, std::min<int64_t>(ScriptFrames, left));
+      continue;
+    }
+    const int64_t budget = std::min<int64_t>(Uniform(soak.Generator, 20, 1000), left);
+    if (Uniform(soak.Generator, 0, ScriptEvery - 1) == 0) {
+      if (!PlayScript(soak, static_cast<int>(Pick(soak.Generator, SyncDepths)), budget)) return 1;
+    } else if (!PlayGame(soak, budget)) {
       std::fprintf(stderr, "vantor-soak: the game did not start\n");
       return 1;
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%lld frames in %lld games (%lld error boxes), %.0f s, %.0f frames a second, no report\n",
+  std::printf("%lld frames in %lld games (%lld error boxes) and %lld scripts under synctest (%lld failed), %.0f s, %.0f frames a second, %s\n",
               static_cast<long long>(soak.Frames), static_cast<long long>(soak.Games),
-              static_cast<long long>(soak.ErrorBoxes), seconds,
-              seconds > 0 ? static_cast<double>(soak.Frames) / seconds : 0.0);
-  return 0;
+              static_cast<long long>(soak.ErrorBoxes), static_cast<long long>(soak.Scripts),
+              static_cast<long long>(soak.ScriptsFailed), seconds,
+              seconds > 0 ? static_cast<double>(soak.Frames) / seconds : 0.0,
+              soak.ScriptsFailed > 0 ? "failures above" : "no report");
+  return soak.ScriptsFailed > 0 ? 1 : 0;
 }

@@ -21,10 +21,11 @@ struct TInputEvent {
   // Pad.
   TPadEvent PadEvent{};
 
-  // Frame: one timer event, with the values the frame reads from the devices.
-  std::bitset<256> Held{};      // virtual keys held when the frame samples the keyboard
+  // What the event (of any kind) reads from the devices while it runs.
+  std::bitset<256> Held{};      // virtual keys held when the event samples the keyboard
   bool Foreground = true;       // the window held the keyboard focus
-  uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads while the event (of any kind) runs
+  uint32_t TimeOfDayMs = 0;     // what the clock's time of day reads
+  // Frame: one timer event, with the values only a frame reads.
   int32_t MeasuredFps = 0;      // the timer's measured rate, shown by the statistics overlay
   int32_t LagCount = 1;
   // Player two's ship controls as a network step holds them (a bit per control, in control order),

@@ -48,10 +48,15 @@ void TInputHub::Submit(TInputEvent event) {
     Divert(event);
     return;
   }
-  // Whatever runs between frames reads the time of day the event carries, as a frame does, so the
-  // event runs the same whenever it is delivered again. A diverting session hands on events whose
-  // time it sets itself (none: 0), the same on both machines.
-  if (event.Kind != TInputEvent::Frame) event.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
+  // Whatever runs between frames reads the time of day and the held keys the event carries, as a
+  // frame does, so the event runs the same whenever it is delivered again. A diverting session
+  // hands on events whose values it sets itself (a time of day, no keys held), the same on both
+  // machines.
+  if (event.Kind != TInputEvent::Frame) {
+    event.TimeOfDayMs = PinnedTimeOfDay.value_or(Clock.Device.TimeOfDayMs());
+    event.Held = Keyboard.Device.HeldKeys();
+    event.Foreground = Keyboard.Device.Foreground();
+  }
   Deliver(std::move(event));
 }
 
@@ -71,28 +76,25 @@ void TInputHub::Deliver(TInputEvent event) {
   tap();
 }
 
-void TInputHub::RunFrame(int lagCount) {
-  // The frame's values hold only while it runs, also when its handler raises.
-  struct InFrame {
-    TInputHub& Hub;
-    explicit InFrame(TInputHub& hub) : Hub(hub) { Hub.Keyboard.InFrame = true; }
-    ~InFrame() { Hub.Keyboard.InFrame = false; }
-  } inFrame(*this);
-  if (FormTimerHandler) FormTimerHandler(Timer, lagCount);
-}
-
 void TInputHub::Run(const TInputEvent& event) {
   Clock.TimeOfDayRead = false;
   if (!Form) return;
-  // Every event reads its own time of day; a frame's keys hold only while the frame runs.
+  // Every event reads its own time of day and held keys, and only while it runs, also when its
+  // handler raises.
   struct InEvent {
-    TFrameClock& Clock;
-    InEvent(TFrameClock& clock, uint32_t timeOfDay) : Clock(clock) {
-      Clock.InEvent = true;
-      Clock.FrameTimeOfDay = timeOfDay;
+    TInputHub& Hub;
+    InEvent(TInputHub& hub, const TInputEvent& event) : Hub(hub) {
+      Hub.Clock.InEvent = true;
+      Hub.Clock.FrameTimeOfDay = event.TimeOfDayMs;
+      Hub.Keyboard.InEvent = true;
+      Hub.Keyboard.Held = event.Held;
+      Hub.Keyboard.InForeground = event.Foreground;
     }
-    ~InEvent() { Clock.InEvent = false; }
-  } inEvent(Clock, event.TimeOfDayMs);
+    ~InEvent() {
+      Hub.Clock.InEvent = false;
+      Hub.Keyboard.InEvent = false;
+    }
+  } inEvent(*this, event);
   switch (event.Kind) {
     case TInputEvent::KeyDown: Form->DispatchKeyDown(event.Key, event.Shift); break;
     case TInputEvent::KeyUp: Form->DispatchKeyUp(event.Key, event.Shift); break;
@@ -103,10 +105,8 @@ void TInputHub::Run(const TInputEvent& event) {
       if (OnPad) OnPad(event.PadEvent);
       break;
     case TInputEvent::Frame:
-      Keyboard.Held = event.Held;
-      Keyboard.InForeground = event.Foreground;
       Timer->MeasuredFps = event.MeasuredFps;
-      RunFrame(event.LagCount);
+      if (FormTimerHandler) FormTimerHandler(Timer, event.LagCount);
       break;
   }
 }

@@ -63,20 +63,22 @@ class TInputHub : public TInputSink {
   std::optional<int32_t> PinnedFps;
 
  private:
-  // The held keys of the frame being run. Outside a frame (tests calling the form's frame
-  // directly) the device answers.
+  // The held keys of the event being run: an event between frames can read them too (the
+  // console's Return draws the sprites, and a ship's draw step may run an end screen, which
+  // samples the keys). Outside every event (tests calling the form's frame directly) the device
+  // answers.
   class TFrameKeyboard : public TKeyboard {
    public:
     explicit TFrameKeyboard(const TKeyboard& device) : Device(device) {}
     const TKeyboard& Device;
-    bool InFrame = false;
+    bool InEvent = false;
     std::bitset<256> Held;
     bool InForeground = true;
     bool IsDown(uint16_t virtualKey) const override {
-      if (!InFrame) return Device.IsDown(virtualKey);
+      if (!InEvent) return Device.IsDown(virtualKey);
       return virtualKey < 256 && Held.test(virtualKey);
     }
-    bool Foreground() const override { return InFrame ? InForeground : Device.Foreground(); }
+    bool Foreground() const override { return InEvent ? InForeground : Device.Foreground(); }
   };
   // The device's milliseconds for pacing; the time of day of the event being run for the
   // simulation, or the device's outside every event.
@@ -105,5 +107,4 @@ class TInputHub : public TInputSink {
   // The timer is due: sample the devices into a frame and submit it.
   void TimerDue(int lagCount);
   void Run(const TInputEvent& event);
-  void RunFrame(int lagCount);
 };

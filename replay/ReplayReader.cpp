@@ -29,8 +29,13 @@ struct TReading {
 
   void Add(TInputEvent event, int32_t frames = 1) {
     if (!Started) throw TReplayError("input before 'start'");
-    // Events between frames read the time of day the `clock` line gave, as frames do.
-    if (event.Kind != TInputEvent::Frame) event.TimeOfDayMs = NextFrame.TimeOfDayMs;
+    // Events between frames read the time of day the `clock` line gave and the keys held, as
+    // frames do and as the script driver's events would.
+    if (event.Kind != TInputEvent::Frame) {
+      event.TimeOfDayMs = NextFrame.TimeOfDayMs;
+      event.Held = NextFrame.Held;
+      event.Foreground = NextFrame.Foreground;
+    }
     TReplayStep step{std::move(event), frames, std::nullopt};
     if (step.Event.Kind == TInputEvent::KeyDown) std::swap(step.ScreenshotName, ScreenshotName);
     Step = std::move(step);

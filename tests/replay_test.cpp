@@ -444,6 +444,9 @@ TEST_F(Replay, BrokenReplayFilesAreRefusedNamingTheLine) {
   ASSERT_EQ(good.size(), 2u);
   EXPECT_EQ(good[1].Frames, 3);
   EXPECT_TRUE(good[1].Event.Held.test(vk::Left));
+  // The key's own event holds it too, as the script driver's would: an end screen the console's
+  // Return runs samples the keys.
+  EXPECT_TRUE(good[0].Event.Held.test(vk::Left));
   EXPECT_EQ(good[1].Event.MeasuredFps, 60);
   EXPECT_EQ(good[1].Event.TimeOfDayMs, 7u);
   EXPECT_FALSE(good[1].Event.PlayerTwo);
