@@ -11,6 +11,8 @@
 #include "net/Checksum.h"
 #include "net/Controls.h"
 #include "net/SharedState.h"
+#include "net/internet/Interfaces.h"
+#include "net/internet/InternetLines.h"
 #include "pads/Gamepads.h"
 #include "platform/Application.h"
 #include "base/Errors.h"
@@ -68,6 +70,14 @@ bool HostMayShare(const TInputEvent& event) {
   }
 }
 
+// What a host says while it waits for a guest, whether or not a router has answered yet: that it
+// waits, and how players on this network join.
+std::vector<std::string> HostWaitingLines(uint16_t port) {
+  std::vector<std::string> lines{"Waiting for a player on port " + std::to_string(port)};
+  for (std::string& line : LocalNetworkLines(InterfaceAddresses(), port)) lines.push_back(std::move(line));
+  return lines;
+}
+
 // Typed text in pieces the codec carries, cut only between UTF-8 characters.
 std::vector<std::string> TextPieces(const std::string& text) {
   std::vector<std::string> pieces;
@@ -91,8 +101,12 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
       State(form, hub, nullptr, nullptr, nullptr, TSnapshotScope::Shared) {
   Options.Name = CleanName(Options.Name);
   Started = LastHeard = LastPinged = LastMade = Now();
-  if (Options.Role == TNetOptions::Host) Link = TLink::Listen(Options.Port, 2);
-  else Link = TLink::Connect(Options.HostName, Options.Port);
+  if (Options.Role == TNetOptions::Host) {
+    Link = TLink::Listen(Options.Port, 2);
+    LinesDue = HostWaitingLines(Options.Port);
+  } else {
+    Link = TLink::Connect(Options.HostName, Options.Port);
+  }
   if (Options.Role == TNetOptions::Host && (Options.OpenPort || !Options.StunHost.empty())) {
     Opener = std::make_unique<TPortOpener>(TInternetOptions{Options.Port, Options.OpenPort, Options.StunHost, Options.StunPort});
     Link->OnDatagram = [opener = Opener.get()](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
@@ -272,6 +286,8 @@ void TNetSession::SendHalves() {
 
 void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettings& settings) {
   const bool host = Options.Role == TNetOptions::Host;
+  // A guest that came before the first tick: the host's waiting lines are said first all the same.
+  ShowInternetLines();
   PeerName = peerName;
   Options.Delay = delay;
   PlayedInBackground = Form.PlaysInBackground();
@@ -336,11 +352,17 @@ void TNetSession::End(const std::string& notice) {
   // Player one's pad flies and steers the menu again, seated as the pads are now.
   Form.ReplaceKeyboard(Pads.Keyboard());
   Pads.TakeBack(LocalPads.Held());
-  Form.AddMessage(notice, NoticeLife);
+  // This machine's game alone from here, shown at the menu it is back at; a host waits again,
+  // which the screen says as well (standard output has had it).
+  if (Options.Role == TNetOptions::Host)
+    for (const std::string& line : HostWaitingLines(Options.Port)) Form.PostLocalLine(line, InternetLineLife);
+  Form.PostLocalLine(notice, NoticeLife);
 }
 
 void TNetSession::Fail(const std::string& text) {
   GaveUp = true;
+  // The box goes once read; the line stays at the menu.
+  Form.PostLocalLine(text, NoticeLife);
   Application.HandleException(Exception(text));
 }
 
@@ -503,7 +525,8 @@ void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, 
   }
   if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
     HostOnlyNoticeShown = true;
-    Form.AddMessage("Only the host can do that", NoticeLife);
+    // Meant for the guest, whose own half says so the first time the step runs.
+    if (Options.Role == TNetOptions::Guest && !Hub.Rerun) Form.PostLocalLine("Only the host can do that", NoticeLife);
   }
   // A pause that came in with this step's keys holds its frame back on both machines alike.
   if (!host.Frame || Form.Paused()) return;
@@ -637,11 +660,14 @@ void TNetSession::Tick() {
 }
 
 void TNetSession::ShowInternetLines() {
-  if (!Opener) return;
+  std::vector<std::string> lines;
+  lines.swap(LinesDue);
   const auto send = [this](const TEndpoint& to, const std::vector<uint8_t>& bytes) {
     Link->SendDatagram(to.Address, to.Port, bytes);
   };
-  for (const std::string& line : Opener->Pump(send)) {
+  if (Opener)
+    for (std::string& line : Opener->Pump(send)) lines.push_back(std::move(line));
+  for (const std::string& line : lines) {
     Form.PostLocalLine(line, InternetLineLife);
     if (OnInternetLine) OnInternetLine(line);
   }

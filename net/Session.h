@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/StepRecording.h"
 #include "net/Address.h"
@@ -79,8 +80,8 @@ class TNetSession {
   }
   // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
   std::string WaitingNotice() const;
-  // Host: each line about reaching this game from the internet, as it becomes known; it is also
-  // this machine's local line.
+  // Host: each line about reaching this game (that it waits, from this network, from the internet),
+  // as it becomes known; it is also this machine's local line.
   std::function<void(const std::string& line)> OnInternetLine;
   // Told the steps as they run and as they become final; none: the game is not recorded.
   TStepRecording* Recording = nullptr;
@@ -96,6 +97,7 @@ class TNetSession {
   // Host: the router's port and the public address, asked beside the frame loop; it outlives the
   // link, which hands it the STUN server's datagrams.
   std::unique_ptr<TPortOpener> Opener;
+  std::vector<std::string> LinesDue;  // host: shown with the next tick, the opener's after them
   std::unique_ptr<TLink> Link;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
@@ -183,6 +185,7 @@ class TNetSession {
   void SendChecksum(uint32_t frame, uint64_t sum);
   void CompareChecksums();
   void Tick();
+  // The lines due and the opener's, on this machine's screen and to OnInternetLine.
   void ShowInternetLines();
 };
 

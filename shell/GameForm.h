@@ -179,8 +179,9 @@ class TGameForm : public TDXForm {
   // A joining player, as the network-session component reports one.
   void AnnouncePlayer(const std::string& name);
   // A line that belongs to this machine alone (sound keys, screenshots, pads, local errors): the
-  // message log as ever outside a network game; in one, the local lines beside it, which the
-  // shared game and its checksum never see.
+  // message log as ever outside a network game, and at the main menu, which draws no log, the local
+  // lines beside it as well until a round's log shows it; in a network game only the local lines,
+  // which the shared game and its checksum never see.
   void PostLocalLine(const std::string& text, int32_t life);
   TLocalLines LocalLines;
   // The player whose ship this machine flies in a network game (1 the host, 2 the guest); 0 in a

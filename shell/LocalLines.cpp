@@ -7,12 +7,19 @@ namespace {
 constexpr int ColumnX = 330;  // the right half of the picture; the log keeps the left
 }  // namespace
 
-void TLocalLines::Add(const std::string& text, int32_t life) {
-  Lines.push_front({text, life, 0});
+void TLocalLines::Add(const std::string& text, int32_t life, bool inLog) {
+  Lines.push_front({text, life, 0, inLog});
   if (Lines.size() > static_cast<std::size_t>(logLook::MessageSlots)) Lines.pop_back();
 }
 
 void TLocalLines::Draw(TDXDraw& draw) {
+  std::erase_if(Lines, [](const TLine& line) { return line.InLog; });
+  DrawLines(draw);
+}
+
+void TLocalLines::DrawAtMenu(TDXDraw& draw) { DrawLines(draw); }
+
+void TLocalLines::DrawLines(TDXDraw& draw) {
   if (Lines.empty()) return;
   TCanvas& canvas = draw.TextCanvas();
   canvas.Brush.Style = bsClear;

@@ -50,6 +50,8 @@ void TGameForm::RunMainMenu() {
   }
   for (int entry = 0; entry < EntryCount; ++entry)
     DrawMenuPicture(*this, Entries[entry].Picture, 64 + 2 * MenuGlow[static_cast<std::size_t>(entry)]);
+  // This machine's own lines (nothing when none was posted), aged in menu frames.
+  LocalLines.DrawAtMenu(*DXDraw);
   DXDraw->PresentFrame();
 
   Input->UpdateStates();

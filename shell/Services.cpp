@@ -53,8 +53,14 @@ void TGameForm::AnnouncePlayer(const std::string& name) {
 }
 
 void TGameForm::PostLocalLine(const std::string& text, int32_t life) {
-  if (NetworkPlayer == 0) AddMessage(text, life);
-  else LocalLines.Add(text, life);
+  if (NetworkPlayer != 0) {
+    LocalLines.Add(text, life);
+    return;
+  }
+  AddMessage(text, life);
+  // The menu draws no message log, where the line would wait unseen for the next round: the menu
+  // shows it beside the log until then.
+  if (ScreenState == ssMainMenu) LocalLines.Add(text, life, true);
 }
 
 void TGameForm::ExitGame() {

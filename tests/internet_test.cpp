@@ -2,10 +2,12 @@
 // lines the player is shown, and the asking thread's datagrams through the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "net/internet/Endpoint.h"
+#include "net/internet/Interfaces.h"
 #include "net/internet/InternetLines.h"
 #include "net/internet/PortOpener.h"
 #include "net/internet/Stun.h"
@@ -130,11 +132,10 @@ TEST(Endpoint, OnlyAddressesOthersCanReachArePublic) {
 }
 
 TRouterAnswer Mapped(const std::string& external, uint16_t port = 7217) {
-  return {true, external, port, "192.168.1.2"};
+  return {true, external, port};
 }
 
 TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPort) {
-  const std::string local = "Players on this network join with: vantor --join 192.168.1.2:7217";
   const std::string noRouter = "No router opened port 7217; players outside this network need it forwarded";
   const TStunAnswer seen{TEndpoint{Public, 7217}, ""};
   const struct {
@@ -142,32 +143,44 @@ TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPort) {
     TReachReport Report;
     std::vector<std::string> Lines;
   } cases[] = {
-      {"the router's public address", {7217, true, Mapped("11.22.33.1"), "", {}, "192.168.1.2"},
-       {"Others join with: vantor --join 11.22.33.1:7217", local}},
-      {"the router's own choice of port", {7217, true, Mapped("11.22.33.1", 40000), "", {}, "192.168.1.2"},
-       {"Others join with: vantor --join 11.22.33.1:40000", local}},
-      {"no router", {7217, true, {}, "", {}, "192.168.1.2"}, {noRouter, local}},
-      {"a router behind another", {7217, true, Mapped("10.0.0.5"), "", {}, "192.168.1.2"},
-       {"The router opened port 7217, but its own address 10.0.0.5 is not public: it is behind another router", local}},
-      {"a router behind another, and STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", seen, "192.168.1.2"},
-       {"Others join with: vantor --join 11.22.33.1:7217", local}},
-      {"a malformed address", {7217, true, Mapped("11.22.33.1\nOthers join with: x"), "", {}, "192.168.1.2"},
-       {"The router opened port 7217, but gave no usable address of its own", local}},
-      {"an empty address", {7217, true, Mapped(""), "", {}, ""},
+      {"the router's public address", {7217, true, Mapped("11.22.33.1"), "", {}},
+       {"Others join with: vantor --join 11.22.33.1:7217"}},
+      {"the router's own choice of port", {7217, true, Mapped("11.22.33.1", 40000), "", {}},
+       {"Others join with: vantor --join 11.22.33.1:40000"}},
+      {"no router", {7217, true, {}, "", {}}, {noRouter}},
+      {"a router behind another", {7217, true, Mapped("10.0.0.5"), "", {}},
+       {"The router opened port 7217, but its own address 10.0.0.5 is not public: it is behind another router"}},
+      {"a router behind another, and STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", seen},
+       {"Others join with: vantor --join 11.22.33.1:7217"}},
+      {"a malformed address", {7217, true, Mapped("11.22.33.1\nOthers join with: x"), "", {}},
        {"The router opened port 7217, but gave no usable address of its own"}},
-      {"a mapping to port 0", {7217, true, Mapped("11.22.33.1", 0), "", {}, ""},
+      {"an empty address", {7217, true, Mapped(""), "", {}},
        {"The router opened port 7217, but gave no usable address of its own"}},
-      {"no router, and STUN", {7217, true, {}, "s:3478", seen, "192.168.1.2"},
-       {noRouter, "The internet sees this game at 11.22.33.1:7217", local}},
-      {"STUN alone (--no-upnp)", {7217, false, {}, "s:3478", seen, "192.168.1.2"},
-       {"The internet sees this game at 11.22.33.1:7217", local}},
-      {"a private address from STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", {TEndpoint{0x0A000005, 7217}, ""}, ""},
+      {"a mapping to port 0", {7217, true, Mapped("11.22.33.1", 0), "", {}},
+       {"The router opened port 7217, but gave no usable address of its own"}},
+      {"no router, and STUN", {7217, true, {}, "s:3478", seen},
+       {noRouter, "The internet sees this game at 11.22.33.1:7217"}},
+      {"STUN alone (--no-upnp)", {7217, false, {}, "s:3478", seen},
+       {"The internet sees this game at 11.22.33.1:7217"}},
+      {"a private address from STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", {TEndpoint{0x0A000005, 7217}, ""}},
        {"The router opened port 7217, but its own address 10.0.0.5 is not public: it is behind another router",
         "The STUN server sees this game at 10.0.0.5:7217, which is not public"}},
-      {"a refused STUN answer", {7217, true, {}, "s:3478", {std::nullopt, "wrong magic cookie"}, ""},
+      {"a refused STUN answer", {7217, true, {}, "s:3478", {std::nullopt, "wrong magic cookie"}},
        {noRouter, "No address from the STUN server s:3478: wrong magic cookie"}},
   };
   for (const auto& c : cases) EXPECT_EQ(InternetLines(c.Report), c.Lines) << c.Name;
+}
+
+TEST(InternetLines, PlayersOnThisNetworkGetALineForEveryAddressOfThisMachine) {
+  EXPECT_EQ(LocalNetworkLines({0xC0A80114, 0x0A000002}, 7217),
+            (std::vector<std::string>{"Players on this network join with: vantor --join 192.168.1.20:7217",
+                                      "Players on this network join with: vantor --join 10.0.0.2:7217"}));
+  EXPECT_TRUE(LocalNetworkLines({}, 7217).empty());
+  const std::vector<uint32_t> own = InterfaceAddresses();
+  for (const uint32_t address : own) {
+    EXPECT_NE(address >> 24, 127u) << FormatIpv4(address) << " is loopback";
+    EXPECT_EQ(std::count(own.begin(), own.end(), address), 1) << FormatIpv4(address);
+  }
 }
 
 // The asking thread's STUN exchange, with this test as the frame loop and the server: nothing

@@ -113,4 +113,34 @@ TEST(MainMenu, FrozenWhileTheDisplayCannotDraw) {
   EXPECT_EQ(form.MenuGlow[0], 0);
 }
 
+// A line of this machine posted at the menu (F8's choice) shows there at once, beside where the log
+// would be, for its life in menu frames; the round that follows shows it in the log as ever.
+TEST(MainMenu, ThisMachinesOwnLinesShowBesideTheLogUntilARoundsLogShowsThem) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  const TRect newestLocal{330, 460, 640, 478}, newestLogged{0, 460, 330, 478};
+  game.Frames(1);
+  EXPECT_FALSE(AnyPixel(form, NonBlack, {0, 340, 640, 480})) << "nothing below the entries";
+  game.Key(vk::F8);
+  game.Frames(1);
+  EXPECT_EQ(form.LocalLines.Text(0), "Player two: computer, easy");
+  EXPECT_EQ(form.MessageText[0], "Player two: computer, easy");
+  EXPECT_TRUE(AnyPixel(form, Bluish, newestLocal));
+  game.Frames(199);
+  EXPECT_TRUE(AnyPixel(form, Bluish, newestLocal)) << "200 frames of life, aged by the menu's frames";
+  game.Key(vk::F8);
+  game.KeyDown(vk::Return);
+  game.Frames(1);
+  game.KeyUp(vk::Return);
+  game.Frames(1);
+  ASSERT_EQ(form.ScreenState, ssPlaying);
+  EXPECT_EQ(form.LocalLines.Count(), 0);
+  EXPECT_TRUE(AnyPixel(form, Bluish, newestLogged)) << "the round's log";
+  EXPECT_FALSE(AnyPixel(form, Bluish, newestLocal));
+  game.Key(vk::Escape);
+  game.Frames(1);
+  EXPECT_FALSE(AnyPixel(form, NonBlack, {0, 340, 640, 480})) << "back at the menu, the log's lines stay in the log";
+}
+
 }  // namespace

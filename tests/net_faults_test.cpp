@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Fixture.h"
+#include "SurfaceProbe.h"
 #include "net/transport/Link.h"
 #include "net/Session.h"
 #include "net/SharedState.h"
@@ -99,11 +100,14 @@ TEST(NetFaults, WhatOnePlayerDoesAloneNeverSplitsTheGame) {
        [](TLocalPlayer& host) {
          host.Game.Frames(130);
          EXPECT_TRUE(host.Session->Live());
-         EXPECT_EQ(host.Game.Print("LocalLines[0]"), "Only the host can do that");
-         EXPECT_EQ(host.Game.Print("MessageText[0]"), "Only the host can do that");
+         const TLocalLines& lines = host.Fixture.Form().LocalLines;
+         EXPECT_EQ(lines.Text(0), "Only the host can do that") << "the guest's name";
+         for (int line = 1; line < lines.Count(); ++line)
+           EXPECT_NE(lines.Text(static_cast<std::size_t>(line)), "Only the host can do that") << "the guest's notice";
+         EXPECT_EQ(host.Game.Print("MessageCount"), "0");
        },
-       "key Escape\nframes 100\nprint Net.Connected MessageCount LocalLines[0]\nframes 1000\n",
-       "Net.Connected=1\nMessageCount=1\nLocalLines[0]=Ann\n"},
+       "key Escape\nframes 100\nprint Net.Connected MessageCount LocalLines[0] LocalLines[1]\nframes 1000\n",
+       "Net.Connected=1\nMessageCount=0\nLocalLines[0]=Only the host can do that\nLocalLines[1]=Ann\n"},
       {"the sound keys held down on both machines", "Bob",
        [](TLocalPlayer& host) {
          for (int repeat = 0; repeat < 25; ++repeat) host.Game.KeyDown(vk::F7);
@@ -111,13 +115,13 @@ TEST(NetFaults, WhatOnePlayerDoesAloneNeverSplitsTheGame) {
          host.Game.Frames(130);
          EXPECT_TRUE(host.Session->Live());
          EXPECT_EQ(host.Game.Print("LocalLines[0]"), "Volume 100%");
-         EXPECT_EQ(host.Game.Print("MessageText[0]"), "Only the host can do that");
+         EXPECT_EQ(host.Game.Print("MessageCount"), "0");
        },
        "key Escape\nframes 5\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\n"
        "keydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\n"
        "keydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeydown F6\nkeyup F6\nframes 100\n"
        "print Net.Connected MessageCount MessageText[0] LocalLines[0] LocalLines[19]\nframes 1000\n",
-       "Net.Connected=1\nMessageCount=1\nMessageText[0]=Only the host can do that\nLocalLines[0]=Volume 0%\n"
+       "Net.Connected=1\nMessageCount=0\nMessageText[0]=\nLocalLines[0]=Volume 0%\n"
        "LocalLines[19]=Volume 80%\n"},
       {"a console typo on the host", "Bob",
        [&](TLocalPlayer& host) {
@@ -217,7 +221,8 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
   guest.Game.Key(vk::Escape);
   guest.Game.Key(vk::Insert);
   guest.Game.Frames(10);
-  EXPECT_TRUE(std::count(form.MessageText.begin(), form.MessageText.end(), "Only the host can do that") == 1);
+  EXPECT_EQ(form.LocalLines.Text(0), "Only the host can do that") << "this machine's own line";
+  EXPECT_EQ(std::count(form.MessageText.begin(), form.MessageText.end(), "Only the host can do that"), 0);
   EXPECT_FALSE(form.code->Visible());
   guest.Game.Frames(20);
   EXPECT_EQ(form.MaxFps, 30) << "the host's console runs here too";
@@ -227,9 +232,34 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
   EXPECT_EQ(form.MaxFps, 50) << "the guest's own settings come back";
   EXPECT_EQ(guest.Fixture.Folder.Read("gamelogic.txt"), "2\r\n50\r\n");
   ASSERT_EQ(hostProcess.Wait(30s), 0);
-  EXPECT_EQ(hostFolder.Read("out.txt"),
-            "MaxFps=30\nMessageText[0]=Max FPS set to: 30\nMessageText[1]=Only the host can do that\n");
+  EXPECT_EQ(nettest::AfterWaitingLines(hostFolder.Read("out.txt"), port),
+            "MaxFps=30\nMessageText[0]=Max FPS set to: 30\nMessageText[1]=\n");
   EXPECT_EQ(hostFolder.Read("gamelogic.txt"), "2\r\n30\r\n");
+}
+
+// The guest's script ends in the middle of a round: the host is back at its menu, which shows that
+// the guest left, in this machine's own column, and that it waits again.
+TEST(NetFaults, AGuestThatLeavesIsShownOnTheHostsMenu) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TRemoteGuest guest(port, "frames 40\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  TGameForm& form = host.Fixture.Form();
+  host.Game.Key(vk::Return);
+  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) host.Game.Frames(1);
+  ASSERT_FALSE(host.Session->Live());
+  ASSERT_EQ(guest.Process->Wait(10s), 0);
+  host.Game.Frames(1);
+  ASSERT_EQ(form.ScreenState, ssMainMenu);
+  EXPECT_EQ(form.LocalLines.Text(0), "Bob left the game");
+  bool waits = false;
+  for (std::size_t line = 1; line < static_cast<std::size_t>(form.LocalLines.Count()); ++line)
+    waits = waits || form.LocalLines.Text(line) == "Waiting for a player on port " + std::to_string(port);
+  EXPECT_TRUE(waits) << "the host says it waits again";
+  EXPECT_EQ(form.MessageText[0], "Bob left the game") << "the next round's log has it too, as ever";
+  // The newest line, in the message log's blue, at the bottom of the column right of the log.
+  EXPECT_TRUE(AnyPixel(form, Bluish, {330, 460, 640, 478}));
+  EXPECT_FALSE(AnyPixel(form, NonBlack, {0, 460, 330, 478})) << "the log's column stays empty";
 }
 
 TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
@@ -497,7 +527,7 @@ TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceSt
   EXPECT_EQ(guest.Session->DroppedPackets(), std::size(hostile));
   EXPECT_FALSE(guest.Session->Live());
   EXPECT_EQ(guest.Fixture.Form().MessageText[0], "Mal's game stopped answering");
-  EXPECT_EQ(guest.Fixture.Form().LocalLines.Count(), 1) << "only the host's name; no screenshot was taken";
+  EXPECT_EQ(guest.Fixture.Form().LocalLines.Count(), 2) << "only the host's name and, at the menu, the notice; no screenshot was taken";
   EXPECT_FALSE(guest.Fixture.Form().DXDraw->Options.Contains(doFullScreen));
   EXPECT_EQ(guest.Game.Print("Pad1.Connected"), "0");
 }
@@ -553,7 +583,7 @@ TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionE
   pad("3 connect");
   for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) game.Frames(1);
   ASSERT_FALSE(host.Session->Live());
-  EXPECT_EQ(form.MessageText[0], "Bob left the game");
+  EXPECT_EQ(form.LocalLines.Text(0), "Bob left the game");
 
   // Afterwards the pads are seated as they are: player one's steers the menu, the new one plays
   // player two, and the fire the old one held before does not come back with a key's release.

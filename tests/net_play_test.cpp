@@ -88,7 +88,7 @@ TOutputs PlayIn(const TPlayerFolder& host, const TPlayerFolder& guest, const TSc
                       guest.Path, "out.txt");
   EXPECT_EQ(hostProcess.Wait(240s), 0);
   EXPECT_EQ(guestProcess.Wait(240s), 0);
-  return {host.Read("out.txt"), guest.Read("out.txt")};
+  return {nettest::AfterWaitingLines(host.Read("out.txt"), hostPort), guest.Read("out.txt")};
 }
 
 TOutputs Play(const TScripts& scripts, uint16_t hostPort, uint16_t joinPort, int delay) {

@@ -86,9 +86,10 @@ TEST_F(NetWindows, EachPlayerFliesTheirOwnShipOnBothScreens) {
     EXPECT_LT(picture->Count(100, 100, 150, 150, ShipGrey), 50) << "both left the start";
     EXPECT_GT(picture->Count(0, 60, 640, 440, ShipGrey), 100) << "player two is somewhere below";
   }
-  // The same picture, but for the message log's bottom lines: each names the other player.
+  // The same picture, but for this machine's own lines at the bottom: each names the other player,
+  // and the host's say how to join it.
   int differing = 0;
-  for (int y = 0; y < 440; ++y)
+  for (int y = 0; y < 425; ++y)
     for (int x = 0; x < 640; ++x)
       differing += std::equal(host.At(x, y), host.At(x, y) + 3, guest.At(x, y)) ? 0 : 1;
   EXPECT_EQ(differing, 0);

@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string JoinWith(const std::string& address, uint16_t port) {
-  return "vantor --join " + address + ":" + std::to_string(port);
-}
-
 // The router's external address when it is a public IPv4 address.
 std::optional<uint32_t> PublicRouterAddress(const TRouterAnswer& router) {
   if (!router.Mapped || router.ExternalPort == 0) return std::nullopt;
@@ -19,6 +15,17 @@ std::optional<uint32_t> PublicRouterAddress(const TRouterAnswer& router) {
 
 }  // namespace
 
+std::string JoinCommand(const std::string& address, uint16_t port) {
+  return "vantor --join " + address + ":" + std::to_string(port);
+}
+
+std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port) {
+  std::vector<std::string> lines;
+  for (const uint32_t address : addresses)
+    lines.push_back("Players on this network join with: " + JoinCommand(FormatIpv4(address), port));
+  return lines;
+}
+
 bool NeedsStun(const TRouterAnswer& router) { return !PublicRouterAddress(router); }
 
 std::vector<std::string> InternetLines(const TReachReport& report) {
@@ -26,11 +33,11 @@ std::vector<std::string> InternetLines(const TReachReport& report) {
   const std::string port = std::to_string(report.Port);
   const bool stunPublic = report.Stun.Mapped && IsPublicIpv4(report.Stun.Mapped->Address);
   if (const std::optional<uint32_t> address = PublicRouterAddress(report.Router)) {
-    lines.push_back("Others join with: " + JoinWith(FormatIpv4(*address), report.Router.ExternalPort));
+    lines.push_back("Others join with: " + JoinCommand(FormatIpv4(*address), report.Router.ExternalPort));
   } else if (report.Router.Mapped && stunPublic) {
     // A router behind another one: the port is open on the inner one, the outer address is the
     // server's to tell.
-    lines.push_back("Others join with: " + JoinWith(FormatIpv4(report.Stun.Mapped->Address), report.Stun.Mapped->Port));
+    lines.push_back("Others join with: " + JoinCommand(FormatIpv4(report.Stun.Mapped->Address), report.Stun.Mapped->Port));
   } else {
     if (report.Router.Mapped) {
       const std::optional<uint32_t> address = ParseIpv4(report.Router.ExternalAddress);
@@ -49,7 +56,5 @@ std::vector<std::string> InternetLines(const TReachReport& report) {
         lines.push_back("No address from the STUN server " + report.StunServer + ": " + report.Stun.Refusal);
     }
   }
-  if (!report.LocalAddress.empty())
-    lines.push_back("Players on this network join with: " + JoinWith(report.LocalAddress, report.Port));
   return lines;
 }

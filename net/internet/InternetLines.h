@@ -1,5 +1,5 @@
-// What the host tells its player once the router and the STUN server have answered: the line
-// others type to join, or why there is none, and the address for players on the same network.
+// What the host tells its player: at once, how players on the same network join; once the router
+// and the STUN server have answered, the line others type to join, or why there is none.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,9 +14,12 @@ struct TReachReport {
   TRouterAnswer Router;
   std::string StunServer;   // as given; empty when none was asked
   TStunAnswer Stun;         // Refusal says why there is no address
-  std::string LocalAddress; // empty when unknown
 };
 
+// What a player types to join the game at `address` ("A.B.C.D") and `port`.
+std::string JoinCommand(const std::string& address, uint16_t port);
+// "Players on this network join with: ..." for each of this machine's addresses (InterfaceAddresses).
+std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port);
 // A "join with" line only for an address that is public, well formed and whose port is open.
 std::vector<std::string> InternetLines(const TReachReport& report);
 // Whether the STUN server is needed: the router's own address is not public, or no router opened

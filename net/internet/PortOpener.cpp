@@ -1,7 +1,6 @@
 // The asking thread: router mapping, STUN, the lines for the player, the lease kept while hosting.
 #include "net/internet/PortOpener.h"
 
-#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -22,21 +21,6 @@ constexpr uint32_t LeaseSeconds = 3600;    // renewed at half, so a dead game's 
 constexpr auto StunRetryEvery = 500ms;
 constexpr int StunTries = 4;               // 2 s in all
 constexpr std::size_t MaxInbox = 8;
-
-// The first IPv4 address of an interface outside 127/8: what players on the same network type when
-// the router did not say.
-std::string InterfaceAddress() {
-  ifaddrs* interfaces = nullptr;
-  if (getifaddrs(&interfaces) != 0) return {};
-  std::string found;
-  for (const ifaddrs* entry = interfaces; entry && found.empty(); entry = entry->ifa_next) {
-    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
-    const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
-    if (address >> 24 != 127) found = FormatIpv4(address);
-  }
-  freeifaddrs(interfaces);
-  return found;
-}
 
 // The STUN server's IPv4 address; nullopt when the name does not resolve.
 std::optional<TEndpoint> Resolve(const std::string& host, uint16_t port) {
@@ -126,8 +110,6 @@ void TPortOpener::Run() {
     report.StunServer = Options.StunHost + ":" + std::to_string(Options.StunPort);
     report.Stun = AskStun();
   }
-  const std::optional<uint32_t> local = ParseIpv4(report.Router.LocalAddress);
-  report.LocalAddress = local ? FormatIpv4(*local) : InterfaceAddress();
   {
     std::lock_guard<std::mutex> guard(Lock);
     Lines = InternetLines(report);

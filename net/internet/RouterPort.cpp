@@ -78,7 +78,6 @@ struct TRouterPort::TState {
     if (found != 1) return {};
     LanAddress = lan;
     TRouterAnswer answer;
-    answer.LocalAddress = LanAddress;
     // miniupnpc copies at most 16 characters with their end; the rest stays zero.
     char external[64] = {};
     if (UPNP_GetExternalIPAddress(Urls.controlURL, Data.first.servicetype, external) == UPNPCOMMAND_SUCCESS)
@@ -95,12 +94,7 @@ struct TRouterPort::TState {
     if (initnatpmp(&session, 0, 0) != 0) return {};
     const auto deadline = TClock::now() + Budget;
     TRouterAnswer answer;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
     char text[INET_ADDRSTRLEN] = {};
-    if (getsockname(session.s, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
-        inet_ntop(AF_INET, &local.sin_addr, text, sizeof text))
-      answer.LocalAddress = text;
     std::optional<natpmpresp_t> reply;
     if (sendpublicaddressrequest(&session) >= 0 && (reply = NatPmpAnswer(session, deadline)) &&
         reply->type == NATPMP_RESPTYPE_PUBLICADDRESS && inet_ntop(AF_INET, &reply->pnu.publicaddress.addr, text, sizeof text))

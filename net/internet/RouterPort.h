@@ -10,7 +10,6 @@ struct TRouterAnswer {
   bool Mapped = false;
   std::string ExternalAddress;  // as the router wrote it, unchecked
   uint16_t ExternalPort = 0;
-  std::string LocalAddress;     // this machine's address as the router sees it, when it says
 };
 
 class TRouterPort {

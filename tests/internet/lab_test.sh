@@ -134,6 +134,8 @@ if wait_for "$work/host/out.txt" "^Others join with: " 15; then
   [[ $(mappings) == *"dport $port "* ]] || fail "no mapping of port $port on the router: $(mappings)"
   grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port" "$work/host/out.txt" ||
     fail "no address for this network"
+  [ "$(head -n 1 "$work/host/out.txt")" = "Waiting for a player on port $port" ] ||
+    fail "the host did not say first that it waits: $(cat "$work/host/out.txt")"
   echo "== the guest behind the other router joins with that line"
   join=${line#Others join with: vantor --join }
   (cd "$work/guest" && ip netns exec "$h2" "$driver" --join "$join" --name Bob script.txt >out.txt 2>&1) ||
@@ -154,7 +156,7 @@ port=7300
 (cd "$work/host" && exec setsid ip netns exec "$h1" "$driver" --host $port --stun $internet.100 --name Ann script.txt >out.txt 2>&1) &
 host_pid=$!
 pids+=("$host_pid")
-if wait_for "$work/host/out.txt" "^Players on this network join with: " 15; then
+if wait_for "$work/host/out.txt" "^No router opened port " 15; then
   cat "$work/host/out.txt"
   grep -qx "No router opened port $port; players outside this network need it forwarded" "$work/host/out.txt" ||
     fail "no 'No router opened port' line"

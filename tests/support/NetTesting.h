@@ -148,4 +148,23 @@ class TChild {
   bool Done = false;
 };
 
+// A hosting script driver's output without the lines it prints first, while it waits for its guest
+// ("Waiting for a player on port PORT", then how players on this network join, each at PORT and none
+// at a loopback address): what its script printed. Output that does not open so comes back marked.
+inline std::string AfterWaitingLines(const std::string& output, uint16_t port) {
+  const std::string waiting = "Waiting for a player on port " + std::to_string(port) + "\n";
+  if (output.rfind(waiting, 0) != 0) return "(the host did not say it waits) " + output;
+  const std::string join = "Players on this network join with: vantor --join ";
+  const std::string ending = ":" + std::to_string(port);
+  std::size_t at = waiting.size();
+  while (output.compare(at, join.size(), join) == 0 && output.find('\n', at) != std::string::npos) {
+    const std::size_t end = output.find('\n', at);
+    const std::string line = output.substr(at, end - at);
+    const bool atPort = line.size() > ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+    if (!atPort || line.compare(join.size(), 4, "127.") == 0) return "(a wrong join line: " + line + ") " + output;
+    at = end + 1;
+  }
+  return output.substr(at);
+}
+
 }  // namespace nettest
