@@ -8,10 +8,6 @@ void TControlsScreen::Show() {
 }
 
 bool TControlsScreen::Key(uint16_t key, TBindings& bindings) {
-  if (key == vk::F10) {
-    Open = false;
-    return true;
-  }
   const std::string title = ControlTitle(Cursor);
   if (Waiting) {
     Waiting = false;
@@ -31,6 +27,7 @@ bool TControlsScreen::Key(uint16_t key, TBindings& bindings) {
     return false;
   }
   switch (key) {
+    case vk::F10:
     case vk::Escape:
       Open = false;
       return true;

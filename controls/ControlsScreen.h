@@ -11,7 +11,7 @@ class TControlsScreen {
  public:
   bool Open = false;
   std::size_t Cursor = 0;
-  // Enter was pressed: the next key goes to the chosen control.
+  // Enter was pressed: the next key, whichever it is, goes to the chosen control.
   bool Waiting = false;
   // The answer to the last key: a refusal, or what happened.
   std::string Notice;

@@ -32,6 +32,8 @@ struct TInputEvent {
   // which whoever delivers the frame puts in place before it runs; none when player two flies by
   // this machine's keys or pads.
   std::optional<uint8_t> PlayerTwo{};
-  // Filled in once the event has run: whether anything read the time of day.
+  // Filled in once the event has run: whether anything read the time of day, and for a key-down
+  // whether a screen over the game took it as its answer (the form's KeyTaken), so no tap acts on it.
   bool TimeOfDayRead = false;
+  bool Taken = false;
 };

@@ -63,6 +63,7 @@ void TInputHub::Submit(TInputEvent event) {
 void TInputHub::Deliver(TInputEvent event) {
   auto tap = [&] {
     event.TimeOfDayRead = Clock.TimeOfDayRead;
+    event.Taken = event.Kind == TInputEvent::KeyDown && Form && Form->KeyTaken;
     for (const auto& observe : Taps) observe(event);
   };
   try {

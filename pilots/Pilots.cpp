@@ -40,7 +40,7 @@ TPilots::TPilots(TInputHub& hub, const TKeyboard& keyboard) : FormKeyboard(keybo
   hub.Controllers.push_back([this] { BeforeFrame(); });
   hub.Taps.push_back([this](const TInputEvent& event) {
     if (event.Kind == TInputEvent::Frame) AfterFrame(event.TimeOfDayMs);
-    if (event.Kind == TInputEvent::KeyDown) FunctionKey(event.Key);
+    if (event.Kind == TInputEvent::KeyDown && !event.Taken) FunctionKey(event.Key);
   });
 }
 

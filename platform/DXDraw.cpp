@@ -37,6 +37,8 @@ constexpr int WindowBits = 32;
 constexpr SDL_Color OverlayPaper{255, 255, 255, 255}, OverlayBorder{64, 64, 64, 255},
     OverlayInk{0, 0, 0, 255};
 constexpr int OverlayPointSize = 8;
+constexpr SDL_Color BannerPaper{16, 16, 48, 255}, BannerInk{120, 220, 255, 255};
+constexpr int BannerPointSize = 10, BannerMargin = 4;  // picture pixels
 
 Uint32 FormatForBits(int bits) {
   for (const TDepthFormat& depth : DepthFormats)
@@ -265,6 +267,7 @@ void TDXDraw::DrawFrame() {
     SDL_RenderClear(Renderer);
   }
   if (drawable && Overlay && Overlay->Visible()) DrawOverlay(box);
+  if (drawable && !Banner.empty()) DrawBanner(box);
   SDL_RenderPresent(Renderer);
 }
 
@@ -320,6 +323,24 @@ SDL_Texture* TDXDraw::SharpPicture(const SDL_Rect& box) {
   }
   SDL_SetTextureScaleMode(picture, wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return picture;
+}
+
+void TDXDraw::DrawBanner(const SDL_Rect& box) {
+  const double scale = static_cast<double>(box.w) / Display.Width;
+  const int margin = std::max(1, static_cast<int>(std::lround(BannerMargin * scale)));
+  TTF_Font* font = DejaVuFont(static_cast<int>(std::lround(BannerPointSize * scale)));
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, Banner.c_str(), BannerInk);
+  if (!rendered) return;
+  // In the top right corner, where the game draws nothing of its own.
+  const SDL_Rect paper{box.x + box.w - rendered->w - 3 * margin, box.y + margin, rendered->w + 2 * margin, rendered->h};
+  SetDrawColour(Renderer, BannerPaper);
+  SDL_RenderFillRect(Renderer, &paper);
+  if (SDL_Texture* text = SDL_CreateTextureFromSurface(Renderer, rendered)) {
+    const SDL_Rect place{paper.x + margin, paper.y, rendered->w, rendered->h};
+    SDL_RenderCopy(Renderer, text, nullptr, &place);
+    SDL_DestroyTexture(text);
+  }
+  SDL_FreeSurface(rendered);
 }
 
 void TDXDraw::DrawOverlay(const SDL_Rect& box) {

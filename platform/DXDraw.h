@@ -79,6 +79,9 @@ class TDXDraw : public TObject {
   bool Unseen = false;
   // Shows the last presented picture again with the edit boxes over it (typing, exposure).
   void Repaint();
+  // A line of text shown over the presented picture's top right corner and no part of it (the
+  // replay player's); empty: none. Set by whoever owns it, who repaints when nothing presents.
+  std::string Banner;
 
   // The back surface the drawing operations draw on; nullptr while not initialised.
   TDirectDrawSurface* Surface() { return Back.get(); }
@@ -132,4 +135,5 @@ class TDXDraw : public TObject {
   bool ScaleIntoWindow(const SDL_Rect& box);
   SDL_Texture* SharpPicture(const SDL_Rect& box);
   void DrawOverlay(const SDL_Rect& box);
+  void DrawBanner(const SDL_Rect& box);
 };

@@ -86,7 +86,9 @@ void TDXForm::FocusControl(TEdit* edit) {
 }
 
 void TDXForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
+  KeyTaken = false;
   if (OnKeyDown) OnKeyDown(this, key, shift);
+  if (KeyTaken) return;
   if (key == vk::Tab) {
     // Tab moves the focus and is not typed into the box.
     for (int i = 0; i < ControlCount; ++i)

@@ -49,6 +49,10 @@ class TDXForm : public TObject {
   void DispatchFocus(bool gained);
 
   std::function<void(TObject* sender, uint16_t& key, TShiftState shift)> OnKeyDown, OnKeyUp;
+  // Set by the key-down handler when a screen over the game took the key as its answer (the
+  // controls screen waiting for a key): the edit box does not get it, and the input hub tells
+  // whoever watches the keys to leave it alone. Cleared as each key-down arrives.
+  bool KeyTaken = false;
   std::function<void()> OnDeactivate;
 
   // The edit boxes of the form, in tab order (the game has one).

@@ -17,6 +17,22 @@ constexpr int EventsPerLiveFrame = 2000;
 constexpr int64_t JumpFrames = 300;  // five seconds at 60 frames a second
 // Events other than frames an unseen run delivers at most: every one a recording can hold.
 constexpr int UnseenEventBudget = 1 << 30;
+constexpr int64_t FramesPerSecond = 60;  // as the delivered cap runs them
+
+// "M:SS" of `frames` recorded frames.
+std::string PlayingTime(int64_t frames) {
+  const int64_t seconds = frames / FramesPerSecond;
+  const std::string secondsText = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (secondsText.size() < 2 ? "0" : "") + secondsText;
+}
+
+int64_t RecordedFrames(TReplaySteps steps) {
+  int64_t frames = 0;
+  while (const std::optional<TReplayStep> step = steps.Next())
+    if (step->Event.Kind == TInputEvent::Frame) frames += step->Frames;
+  return frames;
+}
+
 }  // namespace
 
 TReplayPlayer::TReplayPlayer(TGameForm& form, TInputHub& hub, TRoundDevices devices, TScreenshots& screenshots,
@@ -36,8 +52,16 @@ void TReplayPlayer::Begin() {
     }
   }
   Devices.StartRecordedRound(Form, Replay.Devices);
+  Length = RecordedFrames(Steps);
   Step = Steps.Next();
   Mark();
+  Form.DXDraw->Banner = WhereItStands();
+}
+
+std::string TReplayPlayer::WhereItStands() const {
+  const std::string line = "Replay " + PlayingTime(Played) + " / " + PlayingTime(Length);
+  if (!Step) return line + "  Ended";
+  return Paused ? line + "  Paused" : line;
 }
 
 void TReplayPlayer::Mark() {
@@ -80,15 +104,24 @@ void TReplayPlayer::JumpTo(int64_t frame) {
 }
 
 void TReplayPlayer::Live(const TInputEvent& event) {
-  if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape) Form.Close();
-  if (event.Kind == TInputEvent::KeyDown && event.Key == KeyPause) Paused = !Paused;
   if (event.Kind == TInputEvent::KeyDown) {
+    // The round's end screen says "Press Enter": at the end of the replay, that ends it too.
+    const bool enterAtEnd = event.Key == vk::Return && !(event.Shift & ssAlt) && !Step;
+    if (event.Key == vk::Escape || enterAtEnd) {
+      Form.Close();
+      return;
+    }
+    if (event.Key == KeyPause) Paused = !Paused;
     if (event.Key == vk::Left) JumpTo(Played - JumpFrames);
     if (event.Key == vk::Right) JumpTo(Played + JumpFrames);
     if (event.Key == vk::Home) JumpTo(0);
   }
-  if (event.Kind != TInputEvent::Frame || Paused) return;
-  Play(event.Held.test(vk::Tab) ? FastForwardFrames : 1, EventsPerLiveFrame);
+  if (event.Kind == TInputEvent::Frame && !Paused) Play(event.Held.test(vk::Tab) ? FastForwardFrames : 1, EventsPerLiveFrame);
+  // Shown again at once when it changes, also while nothing plays.
+  if (const std::string line = WhereItStands(); line != Form.DXDraw->Banner) {
+    Form.DXDraw->Banner = line;
+    Form.DXDraw->Repaint();
+  }
 }
 
 void TReplayPlayer::Play(int64_t frames, int budget) {

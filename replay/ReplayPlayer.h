@@ -1,12 +1,14 @@
 // The window's playback of a replay: the round is set up again and its recorded events delivered
-// on the game's own timer; the player's keys only steer the playback (Escape ends it, F1 pauses,
-// Tab held runs four frames for one, Left and Right jump five seconds back and forward, Home to the
-// start). A live frame delivers a bounded number of the recorded events between frames, so the
-// window keeps answering however many a file holds.
+// on the game's own timer; the player's keys only steer the playback (Escape ends it, and so does
+// Enter once the replay has ended, F1 pauses, Tab held runs four frames for one, Left and Right jump
+// five seconds back and forward, Home to the start). A line over the picture's corner says that it
+// is a replay and where it stands. A live frame delivers a bounded number of the recorded events
+// between frames, so the window keeps answering however many a file holds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "input/InputHub.h"
@@ -46,6 +48,7 @@ class TReplayPlayer {
   std::optional<TReplayStep> Step;  // the one being played; none once the replay has ended
   int32_t FramesPlayedOfStep = 0;
   int64_t Played = 0;
+  int64_t Length = 0;  // recorded frames in all
   bool Paused = false;
 
   // The whole game at a recorded frame, with the place in the file it goes on from.
@@ -62,6 +65,8 @@ class TReplayPlayer {
   void Mark();
 
   void Live(const TInputEvent& event);
+  // "Replay 0:12 / 1:05", with "Paused" or "Ended" after it: the line over the picture.
+  std::string WhereItStands() const;
   // Recorded events up to `frames` recorded frames, or up to `budget` events that are no frames
   // (a recorded pause or console session plays through without waiting for frames that never
   // came, a piece each live frame).

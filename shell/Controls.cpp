@@ -17,7 +17,7 @@ constexpr TColor NoticeColour{120, 220, 255};
 void TGameForm::LoadControls() {
   const TControlsReading reading = LoadControlsFile();
   Bindings = reading.Bindings;
-  for (const std::string& complaint : reading.Complaints) AddMessage(complaint, ComplaintLife);
+  for (const std::string& complaint : reading.Complaints) PostLocalLine(complaint, ComplaintLife);
 }
 
 TKeyAssigns TGameForm::KeyTable() const {
@@ -31,7 +31,10 @@ void TGameForm::OpenControls() {
 }
 
 void TGameForm::ControlsKeyDown(uint16_t key, TShiftState shift) {
-  if (key == vk::Return && (shift & ssAlt)) {
+  // While the screen waits for a key, that key is its answer and nothing else, Alt+Enter and the
+  // function keys too.
+  KeyTaken = ControlsScreen.Waiting;
+  if (!KeyTaken && key == vk::Return && (shift & ssAlt)) {
     // The display switch restarts the timer; the screen keeps the game paused.
     SwitchFullScreen();
     DXTimer->SetEnabled(false);

@@ -50,9 +50,9 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
     default:
       break;
   }
-  // In a network game the box is the shared game's: a key of this machine's alone types nothing
-  // there, or Alt+Enter would enter a console line on one machine only.
-  if (NetworkPlayer != 0 && LocalKey(key, shift)) key = 0;
+  // A key of this machine's screen, sound or files has acted: it types nothing into the box, or
+  // Alt+Enter would enter a console line as well (in a network game, on one machine only).
+  if (LocalKey(key, shift)) key = 0;
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {

@@ -32,7 +32,7 @@ TSoundBoard::TSoundBoard(TInputHub& hub) {
   AddGameEventListener(this);
   hub.Taps.push_back([this](const TInputEvent& event) {
     if (event.Kind == TInputEvent::Frame) EndFrame();
-    if (event.Kind == TInputEvent::KeyDown) ControlKey(event.Key);
+    if (event.Kind == TInputEvent::KeyDown && !event.Taken) ControlKey(event.Key);
   });
 }
 

@@ -202,6 +202,19 @@ TEST(Console, FailedSaveLeavesTheConsoleOpenAndFilesIntact) {
   EXPECT_EQ(console.Folder.Read("x_wing.txt"), "5\r\n10\r\n20\r\n8\r\n10\r\n10\r\n");
 }
 
+// Alt+Enter switches the display and is not also the box's Enter: no line is entered.
+TEST(Console, AltEnterIntoTheFocusedBoxOnlySwitchesTheDisplay) {
+  ConsoleFixture console;
+  TGameForm& form = console.Form();
+  console.Game->Type("x wing");
+  console.Game->Key(vk::Return, ssAlt);
+  EXPECT_EQ(console.Game->Print("DXDraw.FullScreen"), "1");
+  EXPECT_EQ(form.ConsoleSubject, "");
+  EXPECT_EQ(form.code->Text, "x wing");
+  console.Game->Key(vk::Return);
+  EXPECT_EQ(form.ConsoleSubject, "x wing") << "the plain Enter still enters it";
+}
+
 TEST(Console, ConfirmationAtTheMenuWaitsForARound) {
   ConsoleFixture console;
   TGameForm& form = console.Form();

@@ -149,4 +149,28 @@ TEST(Controls, TheScreenBindsRefusesClearsRestoresAndSavesOnClosing) {
   EXPECT_EQ(ReadControlsLines({}).Bindings, LoadControlsFile().Bindings) << "the defaults saved";
 }
 
+// The key that answers the waiting screen does nothing else: not the sound, the pilots, a
+// screenshot, the display or the screen's own F10. Once answered, F5 is the sound's again.
+TEST(Controls, WhileTheScreenWaitsForAKeyThatKeyIsTheAnswerAndNothingElse) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  game.Key(vk::F10);
+  const std::pair<uint16_t, TShiftState> answers[] = {
+      {vk::F5, 0}, {vk::F7, 0}, {vk::F8, 0}, {vk::F9, 0}, {vk::F12, 0}, {vk::F10, 0}, {vk::Return, ssAlt}, {vk::Tab, 0}};
+  for (const auto& [key, shift] : answers) {
+    game.Key(vk::Return);
+    game.Key(key, shift);
+    EXPECT_EQ(form.ControlsScreen.Notice, "That key is fixed and cannot be bound") << KeyLabel(key);
+    EXPECT_TRUE(form.ControlsScreen.Open) << KeyLabel(key);
+  }
+  EXPECT_EQ(form.MessageCount, 0) << "no choice was posted";
+  EXPECT_EQ(form.LocalLines.Count(), 0);
+  EXPECT_EQ(game.Print("DXDraw.FullScreen"), "0");
+  EXPECT_FALSE(std::filesystem::exists(fixture.Folder.Path / "options.txt"));
+  EXPECT_FALSE(std::filesystem::exists(fixture.Folder.Path / "screenshots"));
+  game.Key(vk::F5);
+  EXPECT_EQ(form.MessageText[0], "Sound off") << "not waiting, the screen leaves F5 to the sound";
+}
+
 }  // namespace

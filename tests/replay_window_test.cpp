@@ -1,11 +1,17 @@
 // A round recorded in the real window (Xvfb, real key presses: flying, firing, a console command,
 // F12) plays again on the script driver to the same end: the same screenshots byte for byte, the
-// same final picture as the window showed, the same fields.
+// same final picture as the window showed, the same fields. A round recorded headless plays in the
+// window's player, which says over the picture that it is a replay and where it stands, and ends
+// with Enter at the end.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <filesystem>
 
 #include "Fixture.h"
+#include "replay/Recorder.h"
+#include "replay/Screenshots.h"
 #include "support/WindowTesting.h"
 
 namespace {
@@ -109,6 +115,94 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
                   (elsewhere.Path / "end.bmp").string() + " null: 2>&1"),
             "0")
       << "the window's last picture and the replay's differ";
+}
+
+// The replay player's line: its paper's colour, in the picture's top right corner.
+bool LinePaper(const unsigned char* p) { return p[0] == 16 && p[1] == 16 && p[2] == 48; }
+constexpr int LineBottom = 30;
+
+// The leftmost column of the line's paper, or 640 when there is none.
+int LineLeft(const Picture& picture) {
+  for (int x = 0; x < 640; ++x)
+    if (picture.Count(x, 0, x + 1, LineBottom, LinePaper) > 0) return x;
+  return 640;
+}
+
+// Waits for the game to end on its own; its exit code, or -1 when it is still running.
+int ExitOf(pid_t game, std::chrono::milliseconds limit) {
+  for (auto waited = 0ms; waited < limit; waited += 50ms) {
+    int status = 0;
+    if (waitpid(game, &status, WNOHANG) == game) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(50ms);
+  }
+  return -1;
+}
+
+TEST_F(RecordedWindow, TheReplayPlayerSaysWhereItStandsAndEndsWithEnterAtTheEnd) {
+  // A round two careless players lose, recorded on the headless game.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string replay;
+  {
+    GameFixture fixture;
+    THeadless& game = fixture.Start();
+    {
+      TScreenshots screenshots(*game.Form, game.Input);
+      TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, {game.Pads, game.Sound, game.Pilots});
+      game.KeyDown(vk::Return);
+      game.Frames(1);
+      game.KeyUp(vk::Return);
+      for (int frame = 0; frame < 20000 && fixture.Form().ScreenState == ssPlaying; ++frame) game.Frames(1);
+      ASSERT_EQ(fixture.Form().ScreenState, ssLost);
+    }
+    const auto replays = FilesIn(fixture.Folder.Path / "replays");
+    ASSERT_EQ(replays.size(), 1u);
+    replay = replays.begin()->second;
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  Folder.Write("lost.vantor", replay);
+
+  Game = Spawn({VANTOR_BINARY, "--replay", "lost.vantor"}, Folder.Path.string());
+  std::string window = Shell("xdotool search --sync --onlyvisible --name '^Vantor by' 2>/dev/null | head -n 1");
+  while (!window.empty() && window.back() == '\n') window.pop_back();
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  Shell("xdotool windowfocus --sync " + window);
+  std::this_thread::sleep_for(700ms);
+  const Picture playing = ShotOf(Display, window);
+  ASSERT_EQ(playing.Width, 640);
+  EXPECT_GT(playing.Count(400, 0, 640, LineBottom, LinePaper), 200) << "the line while it plays";
+  EXPECT_EQ(playing.Count(0, LineBottom, 640, 480, LinePaper), 0) << "nothing of it elsewhere";
+  Press("Return");
+  EXPECT_EQ(ExitOf(Game, 300ms), -1) << "Enter before the end steers nothing";
+
+  Press("F1");
+  const Picture paused = ShotOf(Display, window);
+  EXPECT_LT(LineLeft(paused), LineLeft(playing) - 20) << "\"Paused\" joins the line";
+
+  // Jumps of five seconds take it to its end, the lost screen.
+  for (int jump = 0; jump < 20; ++jump) Press("Right", 100ms);
+  std::this_thread::sleep_for(300ms);
+  Shell("import -display " + Display + " -window " + window + " -depth 8 " + (Folder.Path / "window.png").string());
+  const Picture ended = ShotOf(Display, window);
+  EXPECT_GT(ended.Count(400, 0, 640, LineBottom, LinePaper), 200) << "the line at the end";
+  // The picture is the replay's own but for the line: the script driver shows the same end.
+  Folder.Write("replay.vantor", replay + "shot end.bmp\n");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  Shell(std::string(VANTOR_SCRIPT) + " replay.vantor");  // in the folder, the working directory
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_VIDEODRIVER");
+  const std::string withoutLine = " -fill black -draw 'rectangle " + std::to_string(LineLeft(ended)) + ",0 639," +
+                                  std::to_string(LineBottom) + "' ";
+  Shell("convert " + (Folder.Path / "window.png").string() + withoutLine + (Folder.Path / "window-masked.png").string());
+  Shell("convert " + (Folder.Path / "end.bmp").string() + withoutLine + (Folder.Path / "end-masked.png").string());
+  EXPECT_EQ(Shell("compare -metric AE " + (Folder.Path / "window-masked.png").string() + " " +
+                  (Folder.Path / "end-masked.png").string() + " null: 2>&1"),
+            "0")
+      << "the picture under the line differs from the replay's";
+
+  Press("Return");
+  EXPECT_EQ(ExitOf(Game, 10s), 0) << "Enter at the end ends the player";
+  Game = 0;
 }
 
 }  // namespace
