@@ -23,9 +23,15 @@ constexpr int64_t WallLookFrames = 30;
 constexpr int64_t ClearOfPartnerPixels = 40;
 constexpr int64_t PartnerLinePixels = 30;
 constexpr int64_t SpeedPerStepUnit = 120;  // Speed counts 120ths of a step unit
+constexpr int64_t GiveWaySpeed = 2 * SpeedPerStepUnit;  // as fast as it moves off with nothing to fight
 constexpr int64_t DodgeSteps = 3;
 constexpr int64_t ImminentFrames = 25;  // a shot this close in time is dodged by turning too
-constexpr int64_t SpacingPixels = 60;   // between the two ships  // how much faster a dodge is reckoned to make the ship
+// Under the first rules the wingman only braked this close to its leader, which left two ships
+// that started on top of each other there.
+constexpr int64_t SpacingPixels = 60;
+// The wingman gives way while its centre is closer than this to its leader's: two ships a watcher
+// sees as two.
+constexpr int64_t ApartPixels = 75;
 
 int64_t SquareRoot(int64_t value) {
   if (value <= 0) return 0;
@@ -127,14 +133,16 @@ void TurnToward(TVector heading, TVector wanted, TShipControls& controls) {
 
 }  // namespace
 
-TPilot::TPilot(TPilotLevel level, uint32_t seed) : Level(level), Skill(SkillOf(level)), Random(seed) {}
+TPilot::TPilot(TPilotLevel level, uint32_t seed, TPilotRules rules)
+    : Level(level), Rules(rules), Skill(SkillOf(level, rules)), Random(seed) {}
 
 TPilot::TPilot(const TKept& kept)
-    : Level(kept.Level), Skill(SkillOf(kept.Level)), Random(kept.Random), Pending(kept.Pending.begin(), kept.Pending.end()),
+    : Level(kept.Level), Rules(kept.Rules), Skill(SkillOf(kept.Level, kept.Rules)), Random(kept.Random), Pending(kept.Pending.begin(), kept.Pending.end()),
       AimError(kept.AimError), FramesSeen(kept.FramesSeen) {}
 
 void TPilot::Keep(TKept& into) const {
   into.Level = Level;
+  into.Rules = Rules;
   into.Random = Random.Position();
   into.Pending.assign(Pending.begin(), Pending.end());
   into.AimError = AimError;
@@ -247,19 +255,54 @@ TShipControls TPilot::Think(const TPilotView& view, int player) const {
     }
   }
 
+  // The wingman gives way to its leader: away from it, or toward the middle when right on top of it,
+  // as both ships start.
+  std::optional<TVector> giveWay;
+  if (Rules >= TPilotRules::KeepApart && player == 2 && partner.Alive) {
+    const TVector fromPartner{int64_t{me.X} - partner.X, int64_t{me.Y} - partner.Y};
+    if (Length(fromPartner.X, fromPartner.Y) < ApartPixels * Hundredths)
+      giveWay = fromPartner.X == 0 && fromPartner.Y == 0
+                    ? TVector{view.ArenaWidth / 2 - int64_t{me.X}, view.ArenaHeight / 2 - int64_t{me.Y}}
+                    : fromPartner;
+  }
+
   // Heading into a wall: slow down and turn back toward the middle.
   const int64_t margin = WallMarginPixels * Hundredths;
   const int64_t aheadX = me.X + int64_t{me.MoveX} * WallLookFrames;
   const int64_t aheadY = me.Y + int64_t{me.MoveY} * WallLookFrames;
-  if (aheadX < margin || aheadY < margin || aheadX > view.ArenaWidth - margin ||
-      aheadY > view.ArenaHeight - margin) {
+  const bool nearWall = aheadX < margin || aheadY < margin || aheadX > view.ArenaWidth - margin ||
+                        aheadY > view.ArenaHeight - margin;
+  // Under the first rules a ship that had stopped by a wall kept braking there for good.
+  const bool towardWall = (aheadX < margin && me.MoveX < 0) || (aheadY < margin && me.MoveY < 0) ||
+                          (aheadX > view.ArenaWidth - margin && me.MoveX > 0) ||
+                          (aheadY > view.ArenaHeight - margin && me.MoveY > 0);
+  if (Rules >= TPilotRules::KeepApart ? towardWall : nearWall) {
     hold(TShipControl::Brake);
-    if (!target) TurnToward(heading, {view.ArenaWidth / 2 - me.X, view.ArenaHeight / 2 - me.Y}, controls);
+    if (!target && !giveWay) TurnToward(heading, {view.ArenaWidth / 2 - me.X, view.ArenaHeight / 2 - me.Y}, controls);
+  }
+  if (!target && Rules >= TPilotRules::KeepApart) {
+    // Nothing to fight: the wingman turns away and moves off slowly once it faces within an eighth
+    // of a turn of the way; a ship clear of its partner stops where it is.
+    if (!giveWay) {
+      if (me.Speed > 0) hold(TShipControl::Brake);
+      return controls;
+    }
+    TurnToward(heading, *giveWay, controls);
+    if (!controls.test(static_cast<std::size_t>(TShipControl::Brake)) && me.Speed < GiveWaySpeed &&
+        Dot(heading, *giveWay) > std::llabs(Cross(heading, *giveWay)))
+      hold(TShipControl::Accelerate);
+    return controls;
   }
   if (!target) return controls;
 
   TurnToward(heading, aim, controls);
   if (dodged) return controls;
+  if (giveWay) {
+    // In a fight it keeps its aim and gives way by its speed: on while it flies away, off while it
+    // flies toward its leader.
+    hold(Dot(heading, *giveWay) > 0 ? TShipControl::Accelerate : TShipControl::Brake);
+    return controls;
+  }
   const int64_t keepAway = Skill.KeepAwayPixels * Hundredths;
   // The wingman drops back from a leader it would fly on top of.
   const bool crowding = player == 2 && partner.Alive &&

@@ -11,11 +11,12 @@
 
 class TPilot {
  public:
-  TPilot(TPilotLevel level, uint32_t seed);
+  TPilot(TPilotLevel level, uint32_t seed, TPilotRules rules = CurrentPilotRules);
 
   // What a pilot keeps between frames, for snapshots.
   struct TKept {
     TPilotLevel Level = TPilotLevel::Person;
+    TPilotRules Rules = CurrentPilotRules;
     uint32_t Random = 0;
     std::vector<TShipControls> Pending;  // oldest first
     int32_t AimError = 0;
@@ -30,6 +31,7 @@ class TPilot {
 
  private:
   TPilotLevel Level;
+  TPilotRules Rules;
   const TPilotSkill& Skill;
   TMixRandom Random;
   // Decisions made and not yet acted on: the pilot reacts ReactionFrames late.

@@ -27,7 +27,7 @@ TPilotSeat ParsePilotSeat(const std::string& text, bool commandLine) {
   const char seedSeparator = commandLine ? ':' : ' ';
   const auto refuse = [&] {
     return std::invalid_argument(commandLine ? "a pilot is N=LEVEL or N=LEVEL:SEED with N 1 or 2 and LEVEL person, easy, normal or hard: '" + text + "'"
-                                             : "a pilot is N LEVEL [SEED] with N 1 or 2 and LEVEL person, easy, normal or hard: '" + text + "'");
+                                             : "a pilot is N LEVEL [SEED [RULES]] with N 1 or 2, LEVEL person, easy, normal or hard and RULES 1 or 2: '" + text + "'");
   };
   const std::string_view all = text;
   const std::size_t levelAt = all.find(levelSeparator);
@@ -40,15 +40,24 @@ TPilotSeat ParsePilotSeat(const std::string& text, bool commandLine) {
   if (!level) throw refuse();
   TPilotSeat seat{static_cast<int>(*player), {*level, std::nullopt}};
   if (seedAt != std::string_view::npos) {
-    const std::optional<uint64_t> seed = Number(rest.substr(seedAt + 1), UINT32_MAX);
+    rest = rest.substr(seedAt + 1);
+    const std::size_t rulesAt = commandLine ? std::string_view::npos : rest.find(' ');
+    const std::optional<uint64_t> seed = Number(rest.substr(0, rulesAt), UINT32_MAX);
     if (!seed) throw refuse();
     seat.Choice.Seed = static_cast<uint32_t>(*seed);
+    if (rulesAt != std::string_view::npos) {
+      const std::optional<uint64_t> rules = Number(rest.substr(rulesAt + 1), static_cast<uint64_t>(CurrentPilotRules));
+      if (!rules || *rules < static_cast<uint64_t>(TPilotRules::First)) throw refuse();
+      seat.Choice.Rules = static_cast<TPilotRules>(*rules);
+      seat.RulesGiven = true;
+    }
   }
   return seat;
 }
 
-std::string PilotSeatText(int player, TPilotLevel level, uint32_t seed) {
-  return std::to_string(player) + " " + PilotLevelName(level) + " " + std::to_string(seed);
+std::string PilotSeatText(int player, const TPilotChoice& choice) {
+  return std::to_string(player) + " " + PilotLevelName(choice.Level) + " " + std::to_string(choice.Seed.value_or(0)) +
+         " " + std::to_string(static_cast<int>(choice.Rules));
 }
 
 TPilotChoices ReadPilotOptions(const std::string& fileName) {

@@ -10,6 +10,7 @@
 struct TPilotChoice {
   TPilotLevel Level = TPilotLevel::Person;
   std::optional<uint32_t> Seed;  // none: each round takes one from the clock
+  TPilotRules Rules = CurrentPilotRules;
   bool operator==(const TPilotChoice&) const = default;
 };
 constexpr int PilotPlayerCount = 2;
@@ -21,12 +22,14 @@ TPilotChoices ReadPilotOptions(const std::string& fileName);
 // Rewrites the pilot lines, keeping the file's other lines; false when it cannot be written.
 bool WritePilotOptions(const std::string& fileName, const TPilotChoices& choices);
 
-// One ship's choice as text: "N LEVEL" or "N LEVEL SEED" (script driver, replays) with `separator`
-// ' ', or "N=LEVEL" / "N=LEVEL:SEED" (the command line). Raises std::invalid_argument on anything
-// else.
+// One ship's choice as text: "N LEVEL", "N LEVEL SEED" or "N LEVEL SEED RULES" (script driver,
+// replays), or "N=LEVEL" / "N=LEVEL:SEED" (the command line). Raises std::invalid_argument on
+// anything else.
 struct TPilotSeat {
   int Player = 1;
   TPilotChoice Choice;
+  bool RulesGiven = false;
 };
 TPilotSeat ParsePilotSeat(const std::string& text, bool commandLine);
-std::string PilotSeatText(int player, TPilotLevel level, uint32_t seed);
+// "N LEVEL SEED RULES", as a replay's `pilotseat` line holds it.
+std::string PilotSeatText(int player, const TPilotChoice& choice);

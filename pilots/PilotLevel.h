@@ -7,6 +7,14 @@
 
 enum class TPilotLevel : uint8_t { Person, Easy, Normal, Hard };
 
+// The rules pilots fly by. A replay keeps the rules its round was flown by, so a later build plays
+// it as it was recorded.
+enum class TPilotRules : uint8_t {
+  First = 1,      // the two ships of one side could fly on top of each other; hard aimed without error
+  KeepApart = 2,  // the wingman gives way to its leader; every level draws an aim error from its seed
+};
+constexpr TPilotRules CurrentPilotRules = TPilotRules::KeepApart;
+
 // How well a computer pilot flies. Only these numbers differ between the levels; the rules and
 // the controls are the same for all.
 struct TPilotSkill {
@@ -21,8 +29,8 @@ struct TPilotSkill {
   int32_t LookAheadFrames;    // how far ahead enemy shots are followed
 };
 
-// The person's row first, then easy, normal and hard.
-const TPilotSkill& SkillOf(TPilotLevel level);
+// The person's row first, then easy, normal and hard, as the rules had them.
+const TPilotSkill& SkillOf(TPilotLevel level, TPilotRules rules = CurrentPilotRules);
 // person -> easy -> normal -> hard -> person.
 TPilotLevel NextPilotLevel(TPilotLevel level);
 std::optional<TPilotLevel> PilotLevelNamed(std::string_view name);

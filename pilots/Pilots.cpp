@@ -53,6 +53,7 @@ void TPilots::Choose(int player, const TPilotChoice& choice) {
   Chosen[Index(player)] = choice;
   // Takes the ship at once, also in the middle of a round.
   if (choice.Seed) RoundSeeds[Index(player)] = *choice.Seed;
+  RoundRules[Index(player)] = choice.Rules;
   Seat(player, RoundSeeds[Index(player)]);
   if (player == 2 && choice.Level == TPilotLevel::Person && GameForm) GameForm->SetPlayerTwoControls({});
 }
@@ -65,7 +66,7 @@ std::string TPilots::Text(int player) const {
 
 TPilotChoices TPilots::RoundState() const {
   TPilotChoices state;
-  for (std::size_t p = 0; p < state.size(); ++p) state[p] = {Chosen[p].Level, RoundSeeds[p]};
+  for (std::size_t p = 0; p < state.size(); ++p) state[p] = {Chosen[p].Level, RoundSeeds[p], RoundRules[p]};
   return state;
 }
 
@@ -74,6 +75,7 @@ void TPilots::PutBack(const TPilotChoices& state) {
     const TPilotChoice& recorded = state[Index(player)];
     Chosen[Index(player)].Level = recorded.Level;
     RoundSeeds[Index(player)] = recorded.Seed.value_or(0);
+    RoundRules[Index(player)] = recorded.Rules;
     Seat(player, RoundSeeds[Index(player)]);
   }
 }
@@ -86,6 +88,7 @@ void TPilots::Keep(TKept& into) const {
     else into.Pilots[p] = {};
   }
   into.RoundSeeds = RoundSeeds;
+  into.RoundRules = RoundRules;
   into.Decided = Decided;
   into.PlayerOneSteered = PlayerOneSteered;
   into.ScreenBefore = ScreenBefore;
@@ -96,6 +99,7 @@ void TPilots::PutKept(const TKept& kept) {
   for (std::size_t p = 0; p < Flying.size(); ++p)
     Flying[p] = kept.Flying[p] ? std::make_unique<TPilot>(kept.Pilots[p]) : nullptr;
   RoundSeeds = kept.RoundSeeds;
+  RoundRules = kept.RoundRules;
   Decided = kept.Decided;
   PlayerOneSteered = kept.PlayerOneSteered;
   ScreenBefore = kept.ScreenBefore;
@@ -103,7 +107,8 @@ void TPilots::PutKept(const TKept& kept) {
 
 void TPilots::Seat(int player, uint32_t seed) {
   const TPilotLevel level = Chosen[Index(player)].Level;
-  Flying[Index(player)] = level == TPilotLevel::Person ? nullptr : std::make_unique<TPilot>(level, seed);
+  Flying[Index(player)] =
+      level == TPilotLevel::Person ? nullptr : std::make_unique<TPilot>(level, seed, RoundRules[Index(player)]);
 }
 
 void TPilots::BeforeFrame() {
@@ -128,6 +133,7 @@ void TPilots::AfterFrame(uint32_t clock) {
   for (int player = 1; player <= PilotPlayerCount; ++player) {
     RoundSeeds[Index(player)] =
         Chosen[Index(player)].Seed.value_or(clock ^ (SeedSpread * static_cast<uint32_t>(player)));
+    RoundRules[Index(player)] = Chosen[Index(player)].Rules;
     Seat(player, RoundSeeds[Index(player)]);
   }
   ScreenBefore = ssPlaying;

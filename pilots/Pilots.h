@@ -39,7 +39,7 @@ class TPilots {
   // "person", or the level and the seed of the round under way or the next ("hard 42").
   std::string Text(int player) const;
 
-  // What a recorded round starts from: each ship's level with its round's seed.
+  // What a recorded round starts from: each ship's level with its round's seed and rules.
   TPilotChoices RoundState() const;
   // A recorded round's pilots, put back quietly right before it starts; unsaved.
   void PutBack(const TPilotChoices& state);
@@ -54,6 +54,7 @@ class TPilots {
     std::array<bool, PilotPlayerCount> Flying{};
     std::array<TPilot::TKept, PilotPlayerCount> Pilots;
     std::array<uint32_t, PilotPlayerCount> RoundSeeds{};
+    std::array<TPilotRules, PilotPlayerCount> RoundRules{CurrentPilotRules, CurrentPilotRules};
     std::array<TShipControls, PilotPlayerCount> Decided{};
     bool PlayerOneSteered = false;
     uint8_t ScreenBefore = 0;
@@ -82,6 +83,8 @@ class TPilots {
   // Each ship's pilot for the round under way, seeded at its start; none for a person.
   std::array<std::unique_ptr<TPilot>, PilotPlayerCount> Flying;
   std::array<uint32_t, PilotPlayerCount> RoundSeeds{};
+  // The rules each ship's pilot flies the round by: a replay's may be older ones.
+  std::array<TPilotRules, PilotPlayerCount> RoundRules{CurrentPilotRules, CurrentPilotRules};
   std::array<TShipControls, PilotPlayerCount> Decided{};
   bool PlayerOneSteered = false;  // the frame being run takes player one's keys from its pilot
   uint8_t ScreenBefore = 0;
@@ -92,6 +95,6 @@ class TPilots {
   // `clock`: the time of day the frame ran with.
   void AfterFrame(uint32_t clock);
   void FunctionKey(uint16_t key);
-  // A fresh pilot for the player's chosen level, or none for a person.
+  // A fresh pilot for the player's chosen level and the round's rules, or none for a person.
   void Seat(int player, uint32_t seed);
 };

@@ -92,7 +92,7 @@ void TRecorder::Begin(const TRoundStart& start) {
                   [](const TPilotChoice& pilot) { return pilot.Level != TPilotLevel::Person; }))
     for (int player = 1; player <= PilotPlayerCount; ++player) {
       const TPilotChoice& pilot = devices.Pilots[static_cast<std::size_t>(player - 1)];
-      File << "pilotseat " << PilotSeatText(player, pilot.Level, pilot.Seed.value_or(0)) << "\n";
+      File << "pilotseat " << PilotSeatText(player, pilot) << "\n";
     }
   File << "start\n";
   // Old replays make room only for a new one that is on the disk: a full disk keeps them all.

@@ -184,6 +184,8 @@ void AddPilotSeat(TPilotChoices& pilots, const std::string& text) {
     throw TReplayError(error.what());
   }
   if (!seat.Choice.Seed) throw TReplayError("a pilot seat needs its seed: '" + text + "'");
+  // Lines from before the rules were written down were flown by the first.
+  if (!seat.RulesGiven) seat.Choice.Rules = TPilotRules::First;
   pilots[static_cast<std::size_t>(seat.Player - 1)] = seat.Choice;
 }
 

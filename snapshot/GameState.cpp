@@ -86,6 +86,16 @@ void Level(Archive& a, const std::string& name, TPilotLevel& level) {
   level = static_cast<TPilotLevel>(number);
 }
 
+// The rules a pilot flies by, checked on the way back in.
+template <typename Archive>
+void Rules(Archive& a, const std::string& name, TPilotRules& rules) {
+  auto number = static_cast<uint8_t>(rules);
+  a.Field([&] { return name; }, number);
+  if (number < static_cast<uint8_t>(TPilotRules::First) || number > static_cast<uint8_t>(CurrentPilotRules))
+    throw TSnapshotError("not a pilot's rules");
+  rules = static_cast<TPilotRules>(number);
+}
+
 template <typename Archive>
 void PilotsPart(Archive& a, TPilots::TKept& kept) {
   for (std::size_t p = 0; p < kept.Flying.size(); ++p) {
@@ -98,11 +108,14 @@ void PilotsPart(Archive& a, TPilots::TKept& kept) {
     a.Field([&] { return pilot + "Seed"; }, seed);
     choice.Seed = seeded ? std::optional<uint32_t>(seed) : std::nullopt;
     a.Field([&] { return pilot + "RoundSeed"; }, kept.RoundSeeds[p]);
+    Rules(a, pilot + "RoundRules", kept.RoundRules[p]);
+    Rules(a, pilot + "ChosenRules", choice.Rules);
     a.Field([&] { return pilot + "Decided"; }, kept.Decided[p]);
     a.Field([&] { return pilot + "Flying"; }, kept.Flying[p]);
     if (!kept.Flying[p]) continue;
     TPilot::TKept& flying = kept.Pilots[p];
     Level(a, pilot + "Level", flying.Level);
+    Rules(a, pilot + "Rules", flying.Rules);
     a.Field([&] { return pilot + "Random"; }, flying.Random);
     a.Field([&] { return pilot + "AimError"; }, flying.AimError);
     a.Field([&] { return pilot + "FramesSeen"; }, flying.FramesSeen);

@@ -14,6 +14,7 @@
 #include "sprites/Ammo.h"
 #include "sprites/Enemy.h"
 #include "sprites/Mies.h"
+#include "tuning/SettingsFile.h"
 
 namespace {
 
@@ -172,6 +173,77 @@ TEST(Pilots, APilotChangesNothingButItsShipsControls) {
   EXPECT_EQ(State(game), piloted);
 }
 
+// The sprites once the first wave has come in, in a round flown by two pilots of one level.
+std::vector<std::string> FlownRound(TPilotLevel level, uint32_t seedOne, uint32_t seedTwo) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  game.Pilots.Choose(1, {level, seedOne});
+  game.Pilots.Choose(2, {level, seedTwo});
+  StartRound(game);
+  game.Frames(2500);
+  return game.SpriteLines();
+}
+
+TEST(Pilots, TwoSeedPairsGiveTwoRoundsAtEveryLevel) {
+  for (TPilotLevel level : {TPilotLevel::Easy, TPilotLevel::Normal, TPilotLevel::Hard})
+    EXPECT_TRUE(FlownRound(level, 1, 2) != FlownRound(level, 3, 4)) << PilotLevelName(level);
+}
+
+// Ships whose centres are closer than half a ship look like one ship to a watcher.
+TEST(Pilots, TwoShipsOfOneSideKeepApart) {
+  struct Case {
+    const char* Name;
+    TPilotLevel One, Two;
+  };
+  const Case cases[] = {
+      {"hard and hard", TPilotLevel::Hard, TPilotLevel::Hard},
+      {"normal and normal", TPilotLevel::Normal, TPilotLevel::Normal},
+      {"an idle player one and a hard wingman", TPilotLevel::Person, TPilotLevel::Hard},
+  };
+  for (const Case& c : cases) {
+    GameFixture fixture;
+    THeadless& game = fixture.Start();
+    game.Pilots.Choose(1, {c.One, 21});
+    game.Pilots.Choose(2, {c.Two, 22});
+    StartRound(game);
+    TGameForm& form = fixture.Form();
+    int together = 0, onTop = 0;
+    for (int frame = 0; frame < 2500 && form.ScreenState == ssPlaying; ++frame) {
+      game.Frames(1);
+      std::vector<const TMies*> ships;
+      for (TSprite* sprite : form.DXSpriteEngine->Engine.Children())
+        if (const auto* ship = dynamic_cast<const TMies*>(sprite); ship && ship->HitPoints > 0) ships.push_back(ship);
+      if (ships.size() != 2) continue;
+      ++together;
+      const int64_t dx = int64_t{ships[0]->PosX} - ships[1]->PosX, dy = int64_t{ships[0]->PosY} - ships[1]->PosY;
+      const int64_t halfShip = int64_t{ships[0]->Width} * 50;
+      // The wingman takes a few seconds to move off from the start they share.
+      if (frame >= 250 && dx * dx + dy * dy < halfShip * halfShip) ++onTop;
+    }
+    EXPECT_GT(together, 1000) << c.Name;
+    // A leader may pass over its wingman, but not for more than a moment.
+    EXPECT_LT(onTop * 20, together) << c.Name << ": " << onTop << " of " << together << " frames on top of each other";
+  }
+}
+
+// A replay's `pilotseat` lines from before the rules were written on them fly by the first rules,
+// as the round was recorded: the two hard pilots on top of each other, their seeds unused.
+TEST(Pilots, OldReplaysFlyByTheRulesTheyWereRecordedWith) {
+  GameFixture fixture;
+  std::istringstream script(
+      "frames 2\npilotseat 1 hard 5\npilotseat 2 hard 6\nstart\nframes 1700\nsprites\n"
+      "frames 600\nprint GameFrame ScreenState\n");
+  std::ostringstream out, err;
+  const int status = RunScript(script, out, err);
+  SetSettingsWriting(true);  // a replay's start switched it off
+  ASSERT_EQ(status, 0) << err.str();
+  const std::string ship = " PosX=10613 PosY=8879 X=106 Y=88 Width=50 Height=50 Heading=224 Speed=600 HitPoints=";
+  EXPECT_NE(out.str().find("TMies" + ship + "7 DeathTimer=30 Dead=0\nTMies" + ship + "10 DeathTimer=30 Dead=0\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("GameFrame=1818\nScreenState=3\n"), std::string::npos);
+}
+
 TEST(Pilots, F8AndF9CycleTheLevelsSayWhoFliesAndRememberIt) {
   GameFixture fixture;
   {
@@ -209,10 +281,11 @@ TEST(Pilots, ThePersonsKeysDoNothingWhileAComputerFlies) {
   THeadless& game = fixture.Start();
   game.Pilots.Choose(2, {TPilotLevel::Hard, 3});
   StartRound(game);
-  game.KeyDown('W');
+  game.KeyDown('S');
   game.KeyDown('Q');
   game.Frames(10);
-  EXPECT_EQ(game.Print("P2Accelerate"), "0");  // nothing to chase yet: the pilot holds nothing
+  // Nothing to fight yet: the pilot only moves off from its partner, neither braking nor firing.
+  EXPECT_EQ(game.Print("P2Brake"), "0");
   EXPECT_EQ(game.Print("P2Fire"), "0");
   game.Pilots.Choose(2, {TPilotLevel::Person, 3});
   game.KeyDown('W');
