@@ -1,4 +1,4 @@
-# The web build's libraries: SDL2, SDL2_ttf with freetype, SDL2_mixer and SDL2_image as tools/web
+# The web build's libraries: SDL2, SDL2_ttf with freetype and HarfBuzz, SDL2_mixer and SDL2_image as tools/web
 # built them from Debian's sources into VANTOR_WEB_DEPS, under the names the desktop's pkg-config
 # gives them. Emscripten's own ports are never used (they would be downloaded).
 set(VANTOR_WEB_DEPS "" CACHE PATH "The prefix tools/web built the web's libraries into")
@@ -17,7 +17,7 @@ function(vantor_web_library name)
     INTERFACE_LINK_LIBRARIES "${files}")
 endfunction()
 vantor_web_library(SDL2 SDL2)
-vantor_web_library(SDL2_TTF SDL2_ttf freetype SDL2)
+vantor_web_library(SDL2_TTF SDL2_ttf harfbuzz freetype SDL2)
 vantor_web_library(SDL2_MIXER SDL2_mixer SDL2)
 vantor_web_library(SDL2_IMAGE SDL2_image SDL2)
 

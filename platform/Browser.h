@@ -10,5 +10,7 @@ void PrepareBrowserDisplay();
 // after each change (a change that comes while one is being copied is copied after it); a
 // screenshot is also offered as a download.
 void PersistBrowserStorage(const std::string& path);
+// Marks the page for its script and whoever drives it: sets data-NAME on the page's body.
+void MarkPage(const std::string& name);
 // Shows a line on the page under the picture (a replay that could not be played).
 void ShowPageNotice(const std::string& text);

@@ -11,6 +11,10 @@ void PersistBrowserStorage(const std::string& path) {
   EM_ASM({ if (Module.vantorStorageChanged) Module.vantorStorageChanged(UTF8ToString($0)); }, path.c_str());
 }
 
+void MarkPage(const std::string& name) {
+  EM_ASM({ document.body.setAttribute("data-" + UTF8ToString($0), ""); }, name.c_str());
+}
+
 void ShowPageNotice(const std::string& text) {
   EM_ASM({ if (Module.vantorNotice) Module.vantorNotice(UTF8ToString($0)); }, text.c_str());
 }

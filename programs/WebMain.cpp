@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
   const bool replaying = replay.has_value();
   if (!game->Start(std::move(replay), true, {}, [] { return false; })) return 1;
   if (networkAsked && !replaying) game->Form->PostLocalLine(NetworkNeedsDesktop, NetworkLineFrames);
+  // The page tells when a replay has played to its end, for a link that shows one.
+  if (replaying) Application.OnIdle = [game, told = false]() mutable {
+    if (!told && game->ReplayEnded()) MarkPage("replay-ended");
+    told = told || game->ReplayEnded();
+  };
+  MarkPage("running");
   Application.Run(*game->Form, game->Input, *game->Form->DXTimer, *game->Form->DXDraw);
   return 0;
 }

@@ -36,6 +36,8 @@ class TWindowGame {
   TPilots Pilots;
   std::unique_ptr<TGameForm> Form;
   std::optional<TSoundBoard> Sound;
+  // A replay was shown to its end (false while playing, or without one).
+  bool ReplayEnded() const { return Session && Session->ReplayEnded(); }
 
  private:
   std::unique_ptr<TMixer> Mixer;

@@ -29,6 +29,8 @@ class TReplayPlayer {
 
   // Recorded frames played since the start.
   int64_t Frame() const { return Played; }
+  // Every recorded step has been played; the last picture stays.
+  bool Ended() const { return !Step; }
   // Plays on from recorded frame `frame` (clamped to the replay): back from the nearest mark
   // before it, forward from where it is, the frames in between unseen and silent; then the picture
   // of that frame is shown.

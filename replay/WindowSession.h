@@ -14,6 +14,8 @@ class TWindowSession {
   // fields are refused.
   TWindowSession(TGameForm& form, TInputHub& hub, TRoundDevices devices, TClock& pacing,
                  std::optional<TReplay> replay, bool recordRounds);
+  // A replay is being shown and every recorded step of it has been played.
+  bool ReplayEnded() const { return Player && Player->Ended(); }
 
  private:
   TScreenshots Screenshots;

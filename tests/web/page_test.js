@@ -1,0 +1,228 @@
+// The page in Debian's Chromium: it loads and shows the menu, a held Return starts a round in
+// which both players' keys fly their ships, F5 leaves the page in place and toggles the sound, a
+// key bound with F10 is there after a reload and a browser restart, and a replay link ends on the
+// picture the desktop's script driver makes of the same replay.
+//   node page_test.js PAGE_DIR SCRIPT_DRIVER
+// A failed load or a JavaScript error fails the test with the browser's console output.
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+
+const [pageDir, scriptDriver] = process.argv.slice(2).map((argument) => path.resolve(argument));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "vantor-web-"));
+const consoleLines = [];
+const failures = [];
+// Long enough for a loaded machine; every wait below ends at the event it waits for.
+const WaitMs = 60000;
+
+// The page's folder, and replays handed to it under /fixtures/.
+function serve() {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://localhost");
+    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
+    const root = name.startsWith("/fixtures/") ? work : pageDir;
+    const file = path.join(root, path.normalize(name.replace(/^\/fixtures/, "")));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function openBrowser() {
+  const context = await chromium.launchPersistentContext(path.join(work, "profile"), {
+    executablePath: process.env.VANTOR_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"],
+    viewport: { width: 1400, height: 1200 },
+  });
+  return context;
+}
+
+function watch(page) {
+  page.on("console", (message) => {
+    consoleLines.push(`${message.type()}: ${message.text()}`);
+    if (message.type() === "error") failures.push(`console error: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
+  page.on("requestfailed", (request) => failures.push(`request failed: ${request.url()}`));
+}
+
+async function load(page, address) {
+  const response = await page.goto(address);
+  assert.ok(response && response.ok(), `the page did not load: ${address}`);
+  await page.waitForSelector("body[data-running]", { timeout: WaitMs });
+}
+
+const readFile = (page, name) =>
+  page.evaluate((file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: "utf8" }) : ""), name);
+const listReplays = (page) =>
+  page.evaluate(() => (FS.analyzePath("/vantor/replays").exists ? FS.readdir("/vantor/replays") : []).filter((n) => n.endsWith(".vantor")));
+
+// The canvas's pixels as RGB rows, top to bottom.
+async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    copy.getContext("2d").drawImage(canvas, 0, 0);
+    const rgba = copy.getContext("2d").getImageData(0, 0, copy.width, copy.height).data;
+    let text = "";
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: copy.width, height: copy.height, rgb: btoa(text) };
+  });
+  return { width: data.width, height: data.height, rgb: Buffer.from(data.rgb, "base64") };
+}
+
+// A Windows bitmap of 24 or 32 bits, as the script driver's `shot` writes it, as RGB rows.
+function readBitmap(file) {
+  const bytes = fs.readFileSync(file);
+  const offset = bytes.readUInt32LE(10), width = bytes.readInt32LE(18), rawHeight = bytes.readInt32LE(22);
+  const bits = bytes.readUInt16LE(28), height = Math.abs(rawHeight);
+  const stride = Math.ceil((width * bits) / 32) * 4;
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const row = offset + (rawHeight > 0 ? height - 1 - y : y) * stride;
+    for (let x = 0; x < width; ++x) {
+      const at = row + (x * bits) / 8;
+      rgb.set([bytes[at + 2], bytes[at + 1], bytes[at]], (y * width + x) * 3);
+    }
+  }
+  return { width, height, rgb };
+}
+
+// Waits until the condition holds, checking each animation frame's worth of time.
+async function until(page, what, condition) {
+  const start = Date.now();
+  for (;;) {
+    if (await condition()) return;
+    if (Date.now() - start > WaitMs) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function hold(page, keys, ms) {
+  for (const key of keys) await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  for (const key of keys) await page.keyboard.up(key);
+}
+
+// The script driver run on the lines given, in a folder with the delivered settings files.
+function desktop(lines, name) {
+  const folder = path.join(work, name);
+  fs.mkdirSync(folder);
+  for (const file of ["gamelogic.txt", "x_wing.txt", "tiefig.txt", "tiedef.txt"])
+    fs.copyFileSync(path.join(pageDir, "..", "delivered", file), path.join(folder, file));
+  fs.writeFileSync(path.join(folder, "script.txt"), lines.join("\n") + "\n");
+  return { output: execFileSync(scriptDriver, ["script.txt"], { cwd: folder, encoding: "utf8" }), folder };
+}
+
+async function main() {
+  const server = await serve();
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  let context = await openBrowser();
+  let page = context.pages()[0] || (await context.newPage());
+  watch(page);
+  try {
+    await load(page, address);
+    // The menu: its title glows red above the middle.
+    await until(page, "the menu", async () => {
+      const { rgb } = await canvasPixels(page);
+      for (let y = 100; y < 200; ++y) for (let x = 200; x < 440; ++x) if (rgb[(y * 640 + x) * 3] > 100) return true;
+      return false;
+    });
+    const style = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+    assert.deepStrictEqual(style.slice(0, 2), [640, 480], "the canvas holds the picture at its own size");
+    assert.ok(style[2] % 640 === 0 && style[3] / style[2] === 0.75, `the canvas is shown at a whole multiple: ${style}`);
+
+    // A held Return starts a round, which the page records; both players fly, then Escape ends it.
+    await hold(page, ["Enter"], 300);
+    await until(page, "a round to start", async () => (await listReplays(page)).length === 1);
+    await hold(page, ["ArrowUp", "w", "Space"], 1500);
+    const before = page.url();
+    let navigated = false;
+    page.on("framenavigated", () => { navigated = true; });
+    const soundBefore = await readFile(page, "/vantor/options.txt");
+    await hold(page, ["F5"], 150);
+    await until(page, "F5's choice to be saved", async () => (await readFile(page, "/vantor/options.txt")) !== soundBefore);
+    assert.ok(!navigated && page.url() === before, "F5 left the page");
+    assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
+    await hold(page, ["Escape"], 150);
+    const [replayName] = await listReplays(page);
+    await until(page, "the replay to be finished", async () => /\nkeydown Escape\n/.test(await readFile(page, `/vantor/replays/${replayName}`)));
+    const replay = await readFile(page, `/vantor/replays/${replayName}`);
+
+    // Both ships moved: the desktop's driver plays the page's replay and prints where they are.
+    const lines = replay.trimEnd().split("\n");
+    const start = lines.indexOf("start");
+    const where = "print PlayerOneX PlayerOneY PlayerTwoX PlayerTwoY";
+    const first = desktop([...lines.slice(0, start + 1), "frames 1", where], "first").output;
+    const played = desktop([...lines, where], "played");
+    const [a, b] = [first, played.output].map((text) => text.trim().split(/\s+/).slice(-4));
+    assert.ok(a[0] !== b[0] || a[1] !== b[1], `player one did not fly: ${a} then ${b}`);
+    assert.ok(a[2] !== b[2] || a[3] !== b[3], `player two did not fly: ${a} then ${b}`);
+
+    // F10: player two's accelerate, the sixth control, gets the key I beside W.
+    await hold(page, ["F10"], 150);
+    for (let i = 0; i < 5; ++i) await hold(page, ["ArrowDown"], 150);
+    await hold(page, ["Enter"], 150);
+    await hold(page, ["i"], 150);
+    await hold(page, ["F10"], 150);
+    await until(page, "controls.txt", async () => /player2.accelerate W I/.test(await readFile(page, "/vantor/controls.txt")));
+    // Written to IndexedDB before the page goes: wait until the copy there has it too.
+    await page.waitForFunction(() => new Promise((resolve) => FS.syncfs(false, () => resolve(true))));
+    await page.reload();
+    await page.waitForSelector("body[data-running]", { timeout: WaitMs });
+    assert.match(await readFile(page, "/vantor/controls.txt"), /player2.accelerate W I/, "the binding is gone after a reload");
+    await context.close();
+    context = await openBrowser();
+    page = context.pages()[0] || (await context.newPage());
+    watch(page);
+    await load(page, address);
+    assert.match(await readFile(page, "/vantor/controls.txt"), /player2.accelerate W I/, "the binding is gone after a restart");
+
+    // The replay as a link ends on the desktop's last picture. The round recorded here goes on,
+    // both ships turning and firing, until the first wave has come and fights them (its aim is
+    // the game's only floating point); Tab held plays it four times as fast.
+    const flown = lines.slice(0, lines.lastIndexOf("keyup Space") + 1);
+    const fixture = [...flown, "keydown Space", "keydown Q", "keydown Left", "keydown D", "frames 1750"];
+    fs.writeFileSync(path.join(work, "round.vantor"), fixture.join("\n") + "\n");
+    const last = desktop([...fixture, "print EnemiesAlive", "shot last.bmp"], "last");
+    await load(page, `${address}?replay=fixtures/round.vantor`);
+    await page.keyboard.down("Tab");
+    await page.waitForSelector("body[data-replay-ended]", { timeout: WaitMs });
+    await page.keyboard.up("Tab");
+    const shown = await canvasPixels(page);
+    const expected = readBitmap(path.join(last.folder, "last.bmp"));
+    assert.deepStrictEqual([shown.width, shown.height], [expected.width, expected.height]);
+    let differing = 0;
+    for (let i = 0; i < shown.rgb.length; i += 3) if (shown.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+    if (differing) fs.writeFileSync(path.join(work, "page.ppm"), Buffer.concat([Buffer.from(`P6 ${shown.width} ${shown.height} 255\n`), shown.rgb]));
+    assert.strictEqual(differing, 0, `the replay's last picture differs from the desktop's in ${differing} pixels (the page's picture: ${work}/page.ppm)`);
+  } catch (error) {
+    failures.push(error.stack || String(error));
+  } finally {
+    await context.close();
+    server.close();
+  }
+  if (failures.length) {
+    console.log("--- the browser's console:\n" + consoleLines.join("\n"));
+    console.log("--- failures:\n" + failures.join("\n"));
+    process.exit(1);
+  }
+  if (!process.env.VANTOR_KEEP) fs.rmSync(work, { recursive: true, force: true });
+  console.log("the page passed: menu, round, both players, F5, F10 kept, replay link");
+}
+
+main();
