@@ -206,8 +206,21 @@ async function main() {
     const shown = await canvasPixels(page);
     const expected = readBitmap(path.join(last.folder, "last.bmp"));
     assert.deepStrictEqual([shown.width, shown.height], [expected.width, expected.height]);
+    // The replay player's line over the top right corner is no part of the picture: its paper's
+    // box is left out.
+    const paper = [];
+    for (let y = 0; y < 40; ++y)
+      for (let x = 320; x < shown.width; ++x) {
+        const at = (y * shown.width + x) * 3;
+        if (shown.rgb[at] === 16 && shown.rgb[at + 1] === 16 && shown.rgb[at + 2] === 48) paper.push([x, y]);
+      }
+    assert.ok(paper.length > 0, "the replay shows no line over its corner");
+    const left = Math.min(...paper.map(([x]) => x)), bottom = Math.max(...paper.map(([, y]) => y));
     let differing = 0;
-    for (let i = 0; i < shown.rgb.length; i += 3) if (shown.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+    for (let i = 0; i < shown.rgb.length; i += 3) {
+      const x = (i / 3) % shown.width, y = Math.floor(i / 3 / shown.width);
+      if (!(x >= left && y <= bottom) && shown.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+    }
     if (differing) fs.writeFileSync(path.join(work, "page.ppm"), Buffer.concat([Buffer.from(`P6 ${shown.width} ${shown.height} 255\n`), shown.rgb]));
     assert.strictEqual(differing, 0, `the replay's last picture differs from the desktop's in ${differing} pixels (the page's picture: ${work}/page.ppm)`);
   } catch (error) {
