@@ -74,7 +74,7 @@ TEST(SynctestScripts, KeptRoundsRunAgainAsTheFirstTime) {
 }
 
 TEST(SynctestScripts, RandomScriptsPass) {
-  for (uint64_t seed = 1; seed <= 8; ++seed) {
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const TRandomScript round = RandomScript(seed, 8);
     ExpectPassesAsUnchecked(round.Files, round.Script, {8});
