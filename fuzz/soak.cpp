@@ -2,8 +2,9 @@
 // clicks, focus changes, console commands and display switches, until a frame budget is spent.
 // Some games are random scripts played by the script driver under synctest, which runs every
 // frame again from a snapshot. Built with the sanitizers, the first report stops it; the seed it
-// prints replays the same run. `--synctest N` plays only such scripts, all at depth N, counting
-// every failure; `--failures DIR` keeps each failing script with its settings in a folder there.
+// prints replays the same run. `--synctest N` checks every game at depth N, scripts and the
+// others in turn, counting every failure; `--failures DIR` keeps each failing script with its
+// settings in a folder there.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include "programs/Headless.h"
 #include "programs/PadScript.h"
 #include "programs/Script.h"
+#include "programs/SyncTest.h"
 #include "tests/support/RandomScripts.h"
 #include "tuning/Convert.h"
 
@@ -131,17 +133,20 @@ struct Soak {
   int64_t Frames = 0;
   int64_t Games = 0;
   int64_t ErrorBoxes = 0;
-  // Scripts under synctest: their depth when only they are played, where failing ones are kept.
+  // Games under synctest: the depth of every game's check (0: only some scripts are checked),
+  // where failing scripts are kept, how many were checked and how many failed.
   int SyncDepth = 0;
   std::string FailuresFolder{};
-  int64_t Scripts = 0;
-  int64_t ScriptsFailed = 0;
+  int64_t Checked = 0;
+  int64_t CheckFailed = 0;
 };
 
-// One random action; its weight is how often it is drawn.
+// One random action; its weight is how often it is drawn. A setting changed straight on the form
+// is no event, so frames kept from before it cannot be run again to the same state.
 struct SoakAction {
   int Weight;
   void (*Run)(Soak& soak, THeadless& game);
+  bool NoEvent = false;
 };
 
 const SoakAction Actions[] = {
@@ -175,15 +180,15 @@ const SoakAction Actions[] = {
     {1, [](Soak& soak, THeadless& game) {
        const FormSetting& setting = Pick(soak.Generator, FormSettings);
        game.Form.get()->*setting.Field = AtLeast(ExtremeValue(soak.Generator), setting.Minimum);
-     }},
+     }, true},
     {2, [](Soak& soak, THeadless& game) {
        const ParamSetting& setting = Pick(soak.Generator, ParamSettings);
        (game.Form.get()->*setting.Params).*setting.Field = AtLeast(ExtremeValue(soak.Generator), setting.Minimum);
-     }},
+     }, true},
     {1, [](Soak& soak, THeadless& game) {
        game.Form->AsteroidsOn = Uniform(soak.Generator, 0, 1) == 1;
        game.Form->AsteroidBounce = Uniform(soak.Generator, 0, 1) == 1;
-     }},
+     }, true},
     // The window losing or gaining the keyboard focus; clicks on the picture (the console's box
     // among it) and far outside it.
     {2, [](Soak& soak, THeadless& game) { game.Focus(Uniform(soak.Generator, 0, 3) != 0); }},
@@ -229,7 +234,8 @@ const SoakAction& DrawAction(Random& random) {
 }
 
 // One game from start to its frame budget or its closing: extreme settings, a round started, then
-// random actions. False when the game could not start at all.
+// random actions, checked by synctest when the soak asks. False when the game could not start at
+// all.
 bool PlayGame(Soak& soak, int64_t frameBudget) {
   const TScratchFolder& folder = TScratchFolder::Get();
   folder.Reset();
@@ -247,16 +253,28 @@ bool PlayGame(Soak& soak, int64_t frameBudget) {
   game.Frames(1);
   game.KeyUp(vk::Return);
   soak.Frames += 2;
+  TSyncTest sync(game);
+  sync.SetDepth(soak.SyncDepth);
   // Actions are bounded too, in case the draws keep the timer stopped.
   const int64_t maxActions = frameBudget * 10;
-  for (int64_t actions = 0; actions < maxActions && soak.Frames < end && !game.Form->IsClosed(); ++actions)
-    DrawAction(soak.Generator).Run(soak, game);
+  for (int64_t actions = 0; actions < maxActions && soak.Frames < end && !game.Form->IsClosed() && sync.Failure().empty();
+       ++actions) {
+    const SoakAction& action = DrawAction(soak.Generator);
+    action.Run(soak, game);
+    if (action.NoEvent) sync.SetDepth(soak.SyncDepth);
+  }
   soak.ErrorBoxes += static_cast<int64_t>(game.Errors.size());
+  if (soak.SyncDepth == 0) return true;
+  ++soak.Checked;
+  if (!sync.Failure().empty()) {
+    ++soak.CheckFailed;
+    std::fprintf(stderr, "vantor-soak: game %lld: %s\n", static_cast<long long>(soak.Games), sync.Failure().c_str());
+  }
   return true;
 }
 
-// One game in ScriptEvery is a random script under synctest, at one of these depths; alone, each
-// script plays ScriptFrames frames.
+// One game in ScriptEvery is a random script under synctest, at one of these depths; under
+// --synctest every other game is a script of ScriptFrames frames.
 constexpr int64_t ScriptEvery = 5;
 constexpr int64_t SyncDepths[] = {1, 2, 8};
 constexpr int64_t ScriptFrames = 2000;
@@ -272,10 +290,10 @@ bool PlayScript(Soak& soak, int depth, int64_t frames) {
   for (const auto& [name, bytes] : round.Files) folder.Write(name, bytes);
   std::istringstream in(round.Script);
   std::ostringstream out, err;
-  ++soak.Scripts;
+  ++soak.Checked;
   soak.Frames += frames;
   if (RunScript(in, out, err) == 0) return true;
-  ++soak.ScriptsFailed;
+  ++soak.CheckFailed;
   std::fprintf(stderr, "vantor-soak: script %llu: %s", static_cast<unsigned long long>(seed), err.str().c_str());
   if (!soak.FailuresFolder.empty()) {
     const std::filesystem::path kept = std::filesystem::path(soak.FailuresFolder) / std::to_string(seed);
@@ -324,12 +342,10 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   while (soak.Frames < static_cast<int64_t>(frames)) {
     const int64_t left = static_cast<int64_t>(frames) - soak.Frames;
-    if (soak.SyncDepth > 0) {
-      PlayScript(soak, soak.SyncDepth, std::min<int64_t>(ScriptFrames, left));
-      continue;
-    }
     const int64_t budget = std::min<int64_t>(Uniform(soak.Generator, 20, 1000), left);
-    if (Uniform(soak.Generator, 0, ScriptEvery - 1) == 0) {
+    if (soak.SyncDepth > 0 && soak.Checked % 2 == 0) {
+      PlayScript(soak, soak.SyncDepth, std::min<int64_t>(ScriptFrames, left));
+    } else if (soak.SyncDepth == 0 && Uniform(soak.Generator, 0, ScriptEvery - 1) == 0) {
       if (!PlayScript(soak, static_cast<int>(Pick(soak.Generator, SyncDepths)), budget)) return 1;
     } else if (!PlayGame(soak, budget)) {
       std::fprintf(stderr, "vantor-soak: the game did not start\n");
@@ -337,11 +353,11 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%lld frames in %lld games (%lld error boxes) and %lld scripts under synctest (%lld failed), %.0f s, %.0f frames a second, %s\n",
+  std::printf("%lld frames in %lld games (%lld error boxes), %lld games and scripts checked by synctest (%lld failed), %.0f s, %.0f frames a second, %s\n",
               static_cast<long long>(soak.Frames), static_cast<long long>(soak.Games),
-              static_cast<long long>(soak.ErrorBoxes), static_cast<long long>(soak.Scripts),
-              static_cast<long long>(soak.ScriptsFailed), seconds,
+              static_cast<long long>(soak.ErrorBoxes), static_cast<long long>(soak.Checked),
+              static_cast<long long>(soak.CheckFailed), seconds,
               seconds > 0 ? static_cast<double>(soak.Frames) / seconds : 0.0,
-              soak.ScriptsFailed > 0 ? "failures above" : "no report");
-  return soak.ScriptsFailed > 0 ? 1 : 0;
+              soak.CheckFailed > 0 ? "failures above" : "no report");
+  return soak.CheckFailed > 0 ? 1 : 0;
 }
