@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
+#include "net/Crypto.h"
 #include "net/Packet.h"
 
 uint16_t ParsePort(const std::string& text) {
@@ -23,6 +25,16 @@ std::pair<std::string, uint16_t> ParseHostPort(const std::string& text, uint16_t
   const std::string host = colon == std::string::npos ? text : text.substr(0, colon);
   if (host.empty()) throw std::invalid_argument("no host in '" + text + "'");
   return {host, colon == std::string::npos ? defaultPort : ParsePort(text.substr(colon + 1))};
+}
+
+TJoinTarget ParseJoinTarget(const std::string& text) {
+  TJoinTarget target;
+  const auto slash = text.rfind('/');
+  std::tie(target.Host, target.Port) = ParseHostPort(text.substr(0, slash));
+  if (slash == std::string::npos) return target;
+  target.Code = ParseJoinCode(text.substr(slash + 1));
+  if (!target.Code) throw std::invalid_argument("not a join code: '" + text.substr(slash + 1) + "'");
+  return target;
 }
 
 int ParseDelay(const std::string& text) {

@@ -2,6 +2,7 @@
 // script driver fill it, the session reads it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,8 @@ struct TNetOptions {
   TRole Role = Host;
   std::string HostName;  // the guest's target
   uint16_t Port = DefaultPort;
+  // Guest: the host's join code, as given after the address; none: the host will say it needs one.
+  std::optional<std::string> JoinCode;
   std::string Name;
   int Delay = DefaultDelay;
   // Host: ask the router to open the port (the programs do unless told --no-upnp), and a STUN

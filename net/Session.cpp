@@ -25,19 +25,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto SilenceLimit = 5000ms;      // a peer heard nothing from for this long has left
+// A peer heard nothing from for this long has left: a line that comes back sooner heals, and the
+// game goes on where it stopped. The transport gives a peer up only later.
+constexpr auto SilenceLimit = 15000ms;
 constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for this long is dropped
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
+constexpr auto AskEvery = 250ms;           // a guest asks to join again until the host answers
 // Halves the peer has not confirmed go again this often while no new one is made (a running game
 // makes one a frame), and so does our answer to halves that came in: a lost packet is mended
 // within this, without the transport's growing waits between resends.
 constexpr auto ResendEvery = 20ms;
 constexpr auto PauseStepEvery = 10ms;      // game paused: steps still carry typing and F1
-constexpr auto WaitingAfter = 500ms;       // the waiting notice shows after this long
+constexpr auto WaitingAfter = 1000ms;      // the waiting notice shows after this long
 constexpr auto WaitingRedrawEvery = 200ms;
-constexpr auto StallLimit = 5000ms;        // no step for this long while the peer still talks: it is stuck
+// No step for this long while the peer still talks (counted from when it was heard again after a
+// silence): it is stuck.
+constexpr auto StallLimit = 5000ms;
 constexpr auto StillTalkingWithin = 1000ms;  // ...which it is when heard from this recently
 constexpr uint32_t ChecksumEvery = 30;     // frames
 constexpr std::size_t MaxPendingEvents = 1024;
@@ -72,9 +77,9 @@ bool HostMayShare(const TInputEvent& event) {
 
 // What a host says while it waits for a guest, whether or not a router has answered yet: that it
 // waits, and how players on this network join.
-std::vector<std::string> HostWaitingLines(uint16_t port) {
+std::vector<std::string> HostWaitingLines(uint16_t port, const std::string& code) {
   std::vector<std::string> lines{"Waiting for a player on port " + std::to_string(port)};
-  for (std::string& line : LocalNetworkLines(InterfaceAddresses(), port)) lines.push_back(std::move(line));
+  for (std::string& line : LocalNetworkLines(InterfaceAddresses(), port, code)) lines.push_back(std::move(line));
   return lines;
 }
 
@@ -103,15 +108,50 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) {
     Link = TLink::Listen(Options.Port, 2);
-    LinesDue = HostWaitingLines(Options.Port);
+    Gate = std::make_unique<TJoinGate>(NewJoinCode());
+    LinesDue = HostWaitingLines(Options.Port, Gate->Code());
   } else {
-    Link = TLink::Connect(Options.HostName, Options.Port);
+    Link = TLink::Open();
+    HostAddress = TLink::Resolve(Options.HostName);
+    Ask = std::make_unique<TJoinAsk>(Options.JoinCode);
   }
-  if (Options.Role == TNetOptions::Host && (Options.OpenPort || !Options.StunHost.empty())) {
-    Opener = std::make_unique<TPortOpener>(TInternetOptions{Options.Port, Options.OpenPort, Options.StunHost, Options.StunPort});
-    Link->OnDatagram = [opener = Opener.get()](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
-      return opener->Offer(TEndpoint{address, port}, data, size);
-    };
+  if (Options.Role == TNetOptions::Host && (Options.OpenPort || !Options.StunHost.empty()))
+    Opener = std::make_unique<TPortOpener>(
+        TInternetOptions{Options.Port, Options.OpenPort, Options.StunHost, Options.StunPort, Gate->Code()});
+  Link->OnDatagram = [this](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
+    if (Opener && Opener->Offer(TEndpoint{address, port}, data, size)) return true;
+    if (!IsJoinDatagram(data, size)) return false;
+    OfferJoin(TEndpoint{address, port}, data, size);
+    return true;
+  };
+}
+
+const std::string& TNetSession::JoinCode() const {
+  static const std::string none;
+  return Gate ? Gate->Code() : none;
+}
+
+void TNetSession::OfferJoin(const TEndpoint& from, const uint8_t* data, std::size_t size) {
+  if (Gate) {
+    TJoinGate::TReply reply = Gate->Offer(from, data, size, Running || Peer >= 0, Now());
+    if (reply.Dropped) ++Dropped;
+    if (reply.Seal) Link->Seal(from.Address, from.Port, std::move(reply.Seal));
+    if (!reply.Datagram.empty()) Link->SendDatagram(from.Address, from.Port, reply.Datagram);
+    if (!reply.Line.empty()) Form.PostLocalLine(reply.Line, NoticeLife);
+    return;
+  }
+  // The host's answers to requests that went again while the first answer was on its way.
+  if (Joined && from == TEndpoint{HostAddress, Options.Port}) return;
+  std::optional<TJoinAsk::TOutcome> outcome;
+  if (!GaveUp && !Refusal && from == TEndpoint{HostAddress, Options.Port}) outcome = Ask->Read(data, size);
+  if (!outcome) {
+    ++Dropped;
+  } else if (outcome->Seal) {
+    Link->Seal(HostAddress, Options.Port, std::move(outcome->Seal));
+    Link->Connect(HostAddress, Options.Port);
+    Joined = true;
+  } else {
+    Refusal = outcome->Refusal;
   }
 }
 
@@ -191,6 +231,8 @@ void TNetSession::Handle(const TLink::TEvent& event) {
         ++Dropped;
         break;
       }
+      // Back after a silence: its halves are on their way, and a stall counts from here.
+      if (Now() - LastHeard >= StillTalkingWithin) HeardAgain = Now();
       LastHeard = Now();
       HandlePacket(*decoded.Packet);
       break;
@@ -313,7 +355,7 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   Frames = 0;
   LastCompared = 0;
   Final = 0;
-  LastHeard = LastMade = LastStepRun = LastHalvesSent = Now();
+  LastHeard = HeardAgain = LastMade = LastStepRun = LastHalvesSent = Now();
   AnswerOwed = false;
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
@@ -329,7 +371,7 @@ void TNetSession::End(const std::string& notice) {
   // what it has not handed over yet when the disconnection arrives with it. A silent or stuck
   // peer is not waited for.
   const auto now = Now();
-  if (Peer >= 0 && now - LastHeard < StillTalkingWithin && now - LastStepRun < StallLimit)
+  if (Peer >= 0 && now - LastHeard < StillTalkingWithin && now - StalledSince() < StallLimit)
     HandOverLastHalves(now + GoodbyeLimit);
   Running = false;
   PeerGone = false;
@@ -355,7 +397,7 @@ void TNetSession::End(const std::string& notice) {
   // This machine's game alone from here, shown at the menu it is back at; a host waits again,
   // which the screen says as well (standard output has had it).
   if (Options.Role == TNetOptions::Host)
-    for (const std::string& line : HostWaitingLines(Options.Port)) Form.PostLocalLine(line, InternetLineLife);
+    for (const std::string& line : HostWaitingLines(Options.Port, Gate->Code())) Form.PostLocalLine(line, InternetLineLife);
   Form.PostLocalLine(notice, NoticeLife);
 }
 
@@ -630,10 +672,16 @@ void TNetSession::Tick() {
     Link->Disconnect(Peer);
     Peer = -1;
   }
+  if (!host && !Joined && !GaveUp && Refusal) {
+    Fail("The host at " + Options.HostName + ":" + std::to_string(Options.Port) + " refused: " + *Refusal);
+  } else if (!host && !Joined && !GaveUp && now - LastAsked >= AskEvery) {
+    LastAsked = now;
+    Link->SendDatagram(HostAddress, Options.Port, Ask->Request());
+  }
   if (!host && !Running && !GaveUp && now - Started > ConnectLimit)
     Fail("Cannot reach the host at " + Options.HostName + ":" + std::to_string(Options.Port));
   if (Running && now - LastHeard > SilenceLimit) End(PeerName + " left the game");
-  if (Running && now - LastStepRun > StallLimit && now - LastHeard < StillTalkingWithin)
+  if (Running && now - StalledSince() > StallLimit && now - LastHeard < StillTalkingWithin)
     End(PeerName + "'s game stopped answering");
   if (Running && LeaveAsked) End("You left the game");
   if (Running) {
@@ -675,9 +723,16 @@ void TNetSession::ShowInternetLines() {
 
 std::string TNetSession::WaitingNotice() const {
   // Only the peer's halves can be missing for that long: ours are made as the timer ticks.
-  if (!Running || Steps->Received >= Steps->Ran || Now() - LastStepRun < WaitingAfter) return {};
-  return "Waiting for " + PeerName;
+  const auto now = Now();
+  if (!Running || Steps->Received >= Steps->Ran || now - LastStepRun < WaitingAfter) return {};
+  // The seconds until the session gives the peer up: silent, or talking but stuck.
+  const auto left = now - LastHeard >= StillTalkingWithin ? SilenceLimit - (now - LastHeard)
+                                                          : StallLimit - (now - StalledSince());
+  const auto seconds = std::max<int64_t>(0, std::chrono::ceil<std::chrono::seconds>(left).count());
+  return "Waiting for " + PeerName + ": " + std::to_string(seconds) + " s";
 }
+
+TNetSession::TClockPoint TNetSession::StalledSince() const { return std::max(LastStepRun, HeardAgain); }
 
 int TNetSession::RunSteps(int count, const std::function<void()>& turn) {
   const uint64_t goal = StepsRun + static_cast<uint64_t>(std::max(count, 0));

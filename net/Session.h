@@ -18,6 +18,7 @@
 #include "input/StepRecording.h"
 #include "net/Address.h"
 #include "net/Controls.h"
+#include "net/Join.h"
 #include "net/internet/PortOpener.h"
 #include "net/transport/Link.h"
 #include "net/NetOptions.h"
@@ -59,7 +60,10 @@ class TNetSession {
   bool Live() const { return Running; }
   uint32_t FramesRun() const { return Frames; }
   int Delay() const { return Options.Delay; }
-  uint32_t DroppedPackets() const { return Dropped; }
+  // Datagrams and packets dropped unread: the transport's, the join's and the session's own.
+  uint32_t DroppedPackets() const { return Dropped + Link->Dropped(); }
+  // Host: the code this hosting's guest joins with.
+  const std::string& JoinCode() const;
   uint32_t Rollbacks() const { return Measured.Rollbacks; }
   // Running totals for measuring a stretch of play: take two and subtract.
   struct TFigures {
@@ -78,7 +82,8 @@ class TNetSession {
     figures.BytesSent = Link ? Link->BytesSent() : 0;
     return figures;
   }
-  // "Waiting for NAME" once the peer's half has been missing for half a second, else empty.
+  // "Waiting for NAME: N s" once the peer's half has been missing for a second, N the seconds
+  // until the session gives it up; else empty.
   std::string WaitingNotice() const;
   // Host: each line about reaching this game (that it waits, from this network, from the internet),
   // as it becomes known; it is also this machine's local line.
@@ -99,6 +104,12 @@ class TNetSession {
   std::unique_ptr<TPortOpener> Opener;
   std::vector<std::string> LinesDue;  // host: shown with the next tick, the opener's after them
   std::unique_ptr<TLink> Link;
+  // Host: who may join. Guest: its request, the host's address, and the host's refusal once heard.
+  std::unique_ptr<TJoinGate> Gate;
+  std::unique_ptr<TJoinAsk> Ask;
+  uint32_t HostAddress = 0;
+  bool Joined = false;
+  std::optional<std::string> Refusal;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
   bool Running = false;
@@ -147,11 +158,15 @@ class TNetSession {
   uint32_t Final = 0;               // steps below it are confirmed and told to the recording
   uint32_t Dropped = 0;
   TFigures Measured;
-  TClockPoint Started, LastHeard, LastPinged, LastMade, LastStepRun, LastWaitingDrawn, LastHalvesSent;
+  TClockPoint Started, LastAsked, LastHeard, HeardAgain, LastPinged, LastMade, LastStepRun, LastWaitingDrawn, LastHalvesSent;
   bool AnswerOwed = false;  // halves came in since our last input packet, which says what we have
 
   static TClockPoint Now() { return std::chrono::steady_clock::now(); }
+  // When the current stall began: the last step run, or the peer heard again after a silence.
+  TClockPoint StalledSince() const;
   void Pump(uint32_t waitMs);
+  // A join datagram that reached the game's socket.
+  void OfferJoin(const TEndpoint& from, const uint8_t* data, std::size_t size);
   void Handle(const TLink::TEvent& event);
   void HandlePacket(const TPacket& packet);
   void Send(const TPacket& packet);

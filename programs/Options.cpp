@@ -45,11 +45,13 @@ const std::vector<TOptionRow>& Rows() {
          PlayNetworked(o, TNetOptions::Host);
          o.Network.Port = value.empty() ? DefaultPort : CheckedValue(ParsePort, value);
        }},
-      {"--join", TTakes::Value, "HOST[:PORT]", "join the game a host waits with",
+      {"--join", TTakes::Value, "HOST[:PORT]/CODE", "join the game a host waits with, by the code it gave",
        [](TOptions& o, const std::string& value) {
          PlayNetworked(o, TNetOptions::Guest);
-         std::tie(o.Network.HostName, o.Network.Port) =
-             CheckedValue([](const std::string& v) { return ParseHostPort(v); }, value);
+         const TJoinTarget target = CheckedValue(ParseJoinTarget, value);
+         o.Network.HostName = target.Host;
+         o.Network.Port = target.Port;
+         o.Network.JoinCode = target.Code;
        }},
       {"--no-upnp", TTakes::Nothing, "", "host without asking the router to open the port",
        [](TOptions& o, const std::string&) { o.NoUpnp = true; }},

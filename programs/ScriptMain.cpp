@@ -12,7 +12,7 @@
 namespace {
 
 const char* const Usage =
-    "usage: vantor-script [--host PORT [--no-upnp] [--stun HOST[:PORT]] | --join HOST:PORT] [--name NAME]\n"
+    "usage: vantor-script [--host PORT [--no-upnp] [--stun HOST[:PORT]] | --join HOST:PORT/CODE] [--name NAME]\n"
     "                     [--delay N] SCRIPT\n"
     "       (- reads the script from standard input)\n";
 
@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
         options.Role = role;
         networked = true;
         if (role == TNetOptions::Host) options.Port = ParsePort(value);
-        else std::tie(options.HostName, options.Port) = ParseHostPort(value);
+        else {
+          const TJoinTarget target = ParseJoinTarget(value);
+          options.HostName = target.Host;
+          options.Port = target.Port;
+          options.JoinCode = target.Code;
+        }
       } else if (option == "--name") {
         options.Name = value;
       } else if (option == "--delay") {

@@ -135,7 +135,7 @@ TRouterAnswer Mapped(const std::string& external, uint16_t port = 7217) {
   return {true, external, port};
 }
 
-TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPort) {
+TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPortAndTheCodeInIt) {
   const std::string noRouter = "No router opened port 7217; players outside this network need it forwarded";
   const TStunAnswer seen{TEndpoint{Public, 7217}, ""};
   const struct {
@@ -143,39 +143,39 @@ TEST(InternetLines, AJoinLineOnlyForAPublicAddressWithAnOpenPort) {
     TReachReport Report;
     std::vector<std::string> Lines;
   } cases[] = {
-      {"the router's public address", {7217, true, Mapped("11.22.33.1"), "", {}},
-       {"Others join with: vantor --join 11.22.33.1:7217"}},
-      {"the router's own choice of port", {7217, true, Mapped("11.22.33.1", 40000), "", {}},
-       {"Others join with: vantor --join 11.22.33.1:40000"}},
-      {"no router", {7217, true, {}, "", {}}, {noRouter}},
-      {"a router behind another", {7217, true, Mapped("10.0.0.5"), "", {}},
+      {"the router's public address", {7217, true, Mapped("11.22.33.1"), "", {}, "K7F3QX2"},
+       {"Others join with: vantor --join 11.22.33.1:7217/K7F3QX2"}},
+      {"the router's own choice of port", {7217, true, Mapped("11.22.33.1", 40000), "", {}, "K7F3QX2"},
+       {"Others join with: vantor --join 11.22.33.1:40000/K7F3QX2"}},
+      {"no router", {7217, true, {}, "", {}, "K7F3QX2"}, {noRouter}},
+      {"a router behind another", {7217, true, Mapped("10.0.0.5"), "", {}, "K7F3QX2"},
        {"The router opened port 7217, but its own address 10.0.0.5 is not public: it is behind another router"}},
-      {"a router behind another, and STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", seen},
-       {"Others join with: vantor --join 11.22.33.1:7217"}},
-      {"a malformed address", {7217, true, Mapped("11.22.33.1\nOthers join with: x"), "", {}},
+      {"a router behind another, and STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", seen, "K7F3QX2"},
+       {"Others join with: vantor --join 11.22.33.1:7217/K7F3QX2"}},
+      {"a malformed address", {7217, true, Mapped("11.22.33.1\nOthers join with: x"), "", {}, "K7F3QX2"},
        {"The router opened port 7217, but gave no usable address of its own"}},
-      {"an empty address", {7217, true, Mapped(""), "", {}},
+      {"an empty address", {7217, true, Mapped(""), "", {}, "K7F3QX2"},
        {"The router opened port 7217, but gave no usable address of its own"}},
-      {"a mapping to port 0", {7217, true, Mapped("11.22.33.1", 0), "", {}},
+      {"a mapping to port 0", {7217, true, Mapped("11.22.33.1", 0), "", {}, "K7F3QX2"},
        {"The router opened port 7217, but gave no usable address of its own"}},
-      {"no router, and STUN", {7217, true, {}, "s:3478", seen},
+      {"no router, and STUN", {7217, true, {}, "s:3478", seen, "K7F3QX2"},
        {noRouter, "The internet sees this game at 11.22.33.1:7217"}},
-      {"STUN alone (--no-upnp)", {7217, false, {}, "s:3478", seen},
+      {"STUN alone (--no-upnp)", {7217, false, {}, "s:3478", seen, "K7F3QX2"},
        {"The internet sees this game at 11.22.33.1:7217"}},
-      {"a private address from STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", {TEndpoint{0x0A000005, 7217}, ""}},
+      {"a private address from STUN", {7217, true, Mapped("10.0.0.5"), "s:3478", {TEndpoint{0x0A000005, 7217}, ""}, "K7F3QX2"},
        {"The router opened port 7217, but its own address 10.0.0.5 is not public: it is behind another router",
         "The STUN server sees this game at 10.0.0.5:7217, which is not public"}},
-      {"a refused STUN answer", {7217, true, {}, "s:3478", {std::nullopt, "wrong magic cookie"}},
+      {"a refused STUN answer", {7217, true, {}, "s:3478", {std::nullopt, "wrong magic cookie"}, "K7F3QX2"},
        {noRouter, "No address from the STUN server s:3478: wrong magic cookie"}},
   };
   for (const auto& c : cases) EXPECT_EQ(InternetLines(c.Report), c.Lines) << c.Name;
 }
 
-TEST(InternetLines, PlayersOnThisNetworkGetALineForEveryAddressOfThisMachine) {
-  EXPECT_EQ(LocalNetworkLines({0xC0A80114, 0x0A000002}, 7217),
-            (std::vector<std::string>{"Players on this network join with: vantor --join 192.168.1.20:7217",
-                                      "Players on this network join with: vantor --join 10.0.0.2:7217"}));
-  EXPECT_TRUE(LocalNetworkLines({}, 7217).empty());
+TEST(InternetLines, PlayersOnThisNetworkGetALineForEveryAddressOfThisMachineOrTheCodeAlone) {
+  EXPECT_EQ(LocalNetworkLines({0xC0A80114, 0x0A000002}, 7217, "K7F3QX2"),
+            (std::vector<std::string>{"Players on this network join with: vantor --join 192.168.1.20:7217/K7F3QX2",
+                                      "Players on this network join with: vantor --join 10.0.0.2:7217/K7F3QX2"}));
+  EXPECT_EQ(LocalNetworkLines({}, 7217, "K7F3QX2"), std::vector<std::string>{"This game's join code: K7F3QX2"});
   const std::vector<uint32_t> own = InterfaceAddresses();
   for (const uint32_t address : own) {
     EXPECT_NE(address >> 24, 127u) << FormatIpv4(address) << " is loopback";
@@ -187,7 +187,7 @@ TEST(InternetLines, PlayersOnThisNetworkGetALineForEveryAddressOfThisMachine) {
 // leaves this process, and no router is asked.
 struct TStunExchange : ::testing::Test {
   const TEndpoint Server{0x7F000001, 3478};
-  TPortOpener Opener{TInternetOptions{7217, false, "127.0.0.1", 3478}};
+  TPortOpener Opener{TInternetOptions{7217, false, "127.0.0.1", 3478, "K7F3QX2"}};
   std::vector<TBytes> Sent;
 
   // Pumps until the opener has lines or `limit` passed; each request sent is kept.

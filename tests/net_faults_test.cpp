@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "Fixture.h"
@@ -29,12 +30,13 @@ using nettest::TPlayerFolder;
 
 // The headless game in this process, hosting or joining.
 struct TLocalPlayer {
+  uint16_t Port;
   GameFixture Fixture;
   THeadless& Game;
   std::unique_ptr<TNetSession> Session;
   // `gameLogic`: this player's own "gamelogic.txt", when not the defaults.
   explicit TLocalPlayer(TNetOptions options, const std::string& gameLogic = "")
-      : Game((gameLogic.empty() ? void() : Fixture.Folder.Write("gamelogic.txt", gameLogic), Fixture.Start())) {
+      : Port(options.Port), Game((gameLogic.empty() ? void() : Fixture.Folder.Write("gamelogic.txt", gameLogic), Fixture.Start())) {
     Session = std::make_unique<TNetSession>(Fixture.Form(), Game.Input, Game.Keys, Game.Pads, &Game.Sound, options);
     Game.Net = Session.get();
   }
@@ -47,16 +49,17 @@ struct TLocalPlayer {
   }
 };
 
-// A script driver joining on 127.0.0.1.
+// A script driver joining on 127.0.0.1 with the host's code.
 struct TRemoteGuest {
   TPlayerFolder Folder{"guest"};
   std::unique_ptr<TChild> Process;
-  TRemoteGuest(uint16_t port, const std::string& script, const std::string& name = "Bob") {
+  TRemoteGuest(const TLocalPlayer& host, const std::string& script, const std::string& name = "Bob") {
     Folder.Write("script.txt", script);
-    Process = std::make_unique<TChild>(std::vector<std::string>{VANTOR_SCRIPT_BINARY, "--join",
-                                                                "127.0.0.1:" + std::to_string(port), "--name", name,
-                                                                "script.txt"},
-                                       Folder.Path, "out.txt");
+    Process = std::make_unique<TChild>(
+        std::vector<std::string>{VANTOR_SCRIPT_BINARY, "--join",
+                                 "127.0.0.1:" + std::to_string(host.Port) + "/" + host.Session->JoinCode(), "--name", name,
+                                 "script.txt"},
+        Folder.Path, "out.txt");
   }
   std::string Output() const { return Folder.Read("out.txt"); }
 };
@@ -64,7 +67,7 @@ struct TRemoteGuest {
 TEST(NetFaults, ASettingChangedBehindTheChecksumsBackIsCaughtOnBothSides) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRemoteGuest guest(port, "frames 200\nprint Net.Connected ScreenState MessageText[0]\n");
+  TRemoteGuest guest(host, "frames 200\nprint Net.Connected ScreenState MessageText[0]\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
   host.Fixture.Form().XWingParams.MaxSpeed += 1;
   host.Game.Frames(100);
@@ -189,7 +192,7 @@ TEST(NetFaults, WhatOnePlayerDoesAloneNeverSplitsTheGame) {
     SCOPED_TRACE(c.Name);
     const uint16_t port = nettest::FreeUdpPort();
     auto host = std::make_unique<TLocalPlayer>(TLocalPlayer::Host(port));
-    TRemoteGuest guest(port, c.GuestScript, c.GuestName);
+    TRemoteGuest guest(*host, c.GuestScript, c.GuestName);
     ASSERT_TRUE(host->Session->WaitForStart(20000));
     c.Host(*host);
     host.reset();  // the guest plays its last frames alone
@@ -213,6 +216,7 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
   options.HostName = "127.0.0.1";
   options.Port = port;
   options.Name = "Bob";
+  options.JoinCode = nettest::JoinCodeIn(hostFolder.Path / "out.txt");
   TLocalPlayer guest(options, "2\r\n50\r\n");
   ASSERT_TRUE(guest.Session->WaitForStart(20000));
   TGameForm& form = guest.Fixture.Form();
@@ -242,7 +246,7 @@ TEST(NetPlayRoles, TheGuestPlaysOnTheHostsSettingsOnlyTheHostTunesAndTheGuestsFi
 TEST(NetFaults, AGuestThatLeavesIsShownOnTheHostsMenu) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRemoteGuest guest(port, "frames 40\n");
+  TRemoteGuest guest(host, "frames 40\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
   TGameForm& form = host.Fixture.Form();
   host.Game.Key(vk::Return);
@@ -265,7 +269,7 @@ TEST(NetFaults, AGuestThatLeavesIsShownOnTheHostsMenu) {
 TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRemoteGuest guest(port, "keydown Up\nframes 100000\n");
+  TRemoteGuest guest(host, "keydown Up\nframes 100000\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
   host.Game.KeyDown(vk::Return);
   host.Game.Frames(1);
@@ -273,17 +277,20 @@ TEST(NetFaults, AGuestKilledMidRoundLeavesTheHostWaitingThenAloneAtTheMenu) {
   host.Game.Frames(60);
   ASSERT_EQ(host.Fixture.Form().ScreenState, 0);
   guest.Process->Kill(SIGKILL);
-  bool sawWaiting = false;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::set<std::string> notices;
+  const auto deadline = std::chrono::steady_clock::now() + 40s;
   while (host.Session->Live() && std::chrono::steady_clock::now() < deadline) {
     // The host's timer goes on ticking in real time.
     host.Game.Clock.Advance(16);
     host.Game.Form->DXTimer->Idle(true);
     host.Session->Service();
-    sawWaiting = sawWaiting || host.Session->WaitingNotice() == "Waiting for Bob";
+    if (const std::string notice = host.Session->WaitingNotice(); !notice.empty()) notices.insert(notice);
     std::this_thread::sleep_for(5ms);
   }
-  EXPECT_TRUE(sawWaiting);
+  // Counted down from the fifteen seconds a silent player is waited for.
+  EXPECT_EQ(notices.count("Waiting for Bob: 14 s"), 1u);
+  EXPECT_EQ(notices.count("Waiting for Bob: 1 s"), 1u);
+  EXPECT_EQ(notices.count("Waiting for Bob: 15 s"), 0u) << "shown after a second";
   EXPECT_FALSE(host.Session->Live());
   EXPECT_EQ(host.Fixture.Form().MessageText[0], "Bob left the game");
   EXPECT_EQ(host.Fixture.Form().ScreenState, 1);
@@ -320,9 +327,9 @@ TEST(NetFaults, AHostThatNeverAnswersIsReportedAndTheGuestPlaysAlone) {
 TEST(NetFaults, ASecondGuestIsRefusedWithAReasonAndTheFirstPlaysOn) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRemoteGuest first(port, "frames 100000\n");
+  TRemoteGuest first(host, "frames 100000\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
-  TRemoteGuest second(port, "print Net.Connected\n", "Cy");
+  TRemoteGuest second(host, "print Net.Connected\n", "Cy");
   for (int turn = 0; turn < 2000 && second.Output().find("Net.Connected") == std::string::npos; ++turn)
     host.Game.Frames(1);
   EXPECT_EQ(second.Process->Wait(10s), 0);
@@ -334,11 +341,73 @@ TEST(NetFaults, ASecondGuestIsRefusedWithAReasonAndTheFirstPlaysOn) {
   EXPECT_EQ(std::stoi(host.Game.Print("Net.Frame")), framesBefore + 100);
 }
 
-// A peer made by hand from the transport and the codec, saying whatever the test wants.
+// A stranger reaches the port first: without the code, then guessing. The host refuses it with a
+// reason each time and, after five wrong codes, ignores it even with the right one; the player
+// given the code joins all the same.
+TEST(NetFaults, AStrangerWhoReachesThePortFirstIsRefusedThenShutOutAndThePlayerWithTheCodeJoins) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  const int stranger = nettest::BoundUdpSocket(0x7F000002);
+  ASSERT_GE(stranger, 0);
+  const sockaddr_in to = nettest::Loopback(port);
+  // What the stranger hears back: the host's refusal, or "nothing" once the host has dropped it.
+  auto ask = [&](const TJoinAsk& join) -> std::string {
+    const uint32_t droppedBefore = host.Session->DroppedPackets();
+    ::sendto(stranger, join.Request().data(), join.Request().size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    for (int turn = 0; turn < 4000; ++turn) {
+      host.Session->Service();
+      uint8_t answer[512];
+      const ssize_t got = ::recv(stranger, answer, sizeof answer, MSG_DONTWAIT);
+      if (got > 0) {
+        const auto outcome = join.Read(answer, static_cast<std::size_t>(got));
+        return !outcome ? "unreadable" : outcome->Seal ? "answered" : outcome->Refusal;
+      }
+      if (host.Session->DroppedPackets() > droppedBefore) return "nothing";
+      std::this_thread::sleep_for(1ms);
+    }
+    return "no word";
+  };
+  EXPECT_EQ(ask(TJoinAsk(std::nullopt)), "This game needs its join code");
+  for (int guess = 0; guess < 5; ++guess) {
+    std::string code = NewJoinCode();
+    while (code == host.Session->JoinCode()) code = NewJoinCode();
+    EXPECT_EQ(ask(TJoinAsk(code)), "Wrong join code") << guess;
+  }
+  EXPECT_EQ(ask(TJoinAsk(host.Session->JoinCode())), "nothing") << "shut out, even with the code";
+  ::close(stranger);
+  // The host's player was told, on this machine alone (at the menu, in the log).
+  const TGameForm& form = host.Fixture.Form();
+  std::vector<std::string> lines(form.MessageText.begin(), form.MessageText.end());
+  for (int i = 0; i < form.LocalLines.Count(); ++i) lines.push_back(form.LocalLines.Text(i));
+  for (const char* line : {"A player at 127.0.0.2 tried to join without the join code",
+                           "A player at 127.0.0.2 tried 5 wrong join codes and is ignored for a minute"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  EXPECT_FALSE(host.Session->Live());
+
+  TRemoteGuest guest(host, "frames 30\nprint Net.Connected\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  host.Game.Frames(30);
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
+  EXPECT_EQ(guest.Output(), "Net.Connected=1\n");
+}
+
+// A peer made by hand from the transport, the join and the codec, saying whatever the test wants.
 struct TRoguePeer {
-  std::unique_ptr<TLink> Link;
+  std::unique_ptr<TLink> Link = TLink::Open();
+  TJoinAsk Ask;
+  uint16_t Port;
   int Peer = -1;
-  explicit TRoguePeer(uint16_t port) : Link(TLink::Connect("127.0.0.1", port)) {}
+  bool Joined = false;
+  explicit TRoguePeer(const TLocalPlayer& host) : Ask(host.Session->JoinCode()), Port(host.Port) {
+    Link->OnDatagram = [this](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
+      if (std::optional<TJoinAsk::TOutcome> outcome = Ask.Read(data, size); outcome && outcome->Seal && !Joined) {
+        Joined = true;
+        Link->Seal(address, port, std::move(outcome->Seal));
+        Link->Connect(address, port);
+      }
+      return IsJoinDatagram(data, size);
+    };
+  }
   void SendBytes(const std::vector<uint8_t>& bytes) { Link->Send(Peer, bytes, true); }
   void Send(const TPacket& packet) { SendBytes(EncodePacket(packet)); }
   // Services both ends until the rogue has received a packet; nullopt if none comes.
@@ -352,8 +421,10 @@ struct TRoguePeer {
     }
     return std::nullopt;
   }
+  // Joins with the host's code and connects.
   bool Connect(TLocalPlayer& host) {
     for (int turn = 0; turn < 2000 && Peer < 0; ++turn) {
+      if (!Joined && turn % 100 == 0) Link->SendDatagram(0x7F000001, Port, Ask.Request());
       host.Session->Service();
       const TLink::TEvent event = Link->Poll(2);
       if (event.Kind == TLink::TEvent::Connected) Peer = event.Peer;
@@ -365,7 +436,7 @@ struct TRoguePeer {
 TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatComeAgainTakenOnce) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRoguePeer rogue(port);
+  TRoguePeer rogue(host);
   ASSERT_TRUE(rogue.Connect(host));
   rogue.Send(THello{ProtocolVersion, "Rogue"});
   const auto welcome = rogue.Receive(host);
@@ -398,7 +469,7 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
   rogue.Send(TInputPacket{DefaultDelay, 0, {TStep{}}});  // again, as a lost packet's halves come: taken once
   rogue.Send(TInputPacket{DefaultDelay, DefaultDelay + 1000, {}});  // says it has halves we never made
   rogue.Link->Flush();
-  // Raw datagrams at the host's port never reach the game: the transport drops them.
+  // Raw datagrams at the host's port never reach the game: the transport drops them unread.
   const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
   const sockaddr_in address = nettest::Loopback(port);
   for (int i = 0; i < 50; ++i) {
@@ -410,23 +481,31 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
     host.Session->Service();
     rogue.Link->Poll(1);
   }
-  EXPECT_EQ(host.Session->DroppedPackets(), dropped.size() + 1);
+  // The raw datagrams count too: the transport read none of them.
+  EXPECT_EQ(host.Session->DroppedPackets(), dropped.size() + 1 + 50);
   EXPECT_TRUE(host.Session->Live());
   EXPECT_EQ(host.Fixture.Form().ScreenState, 1) << "the rogue's Escape must not have run";
 }
 
+// The join's first bytes stay in every version, so a guest of another one hears why it is refused.
 TEST(NetFaults, AGuestOfAnotherVersionIsToldWhy) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
-  TRoguePeer rogue(port);
-  ASSERT_TRUE(rogue.Connect(host));
-  std::vector<uint8_t> hello = EncodePacket(THello{ProtocolVersion, "Old"});
-  hello[2] = 9;
-  rogue.SendBytes(hello);
-  const auto answer = rogue.Receive(host);
-  ASSERT_TRUE(answer && std::holds_alternative<TRefuse>(*answer));
-  EXPECT_EQ(std::get<TRefuse>(*answer).Reason,
-            "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version 9");
+  const std::unique_ptr<TLink> old = TLink::Open();
+  const TJoinAsk ask(host.Session->JoinCode());
+  std::optional<std::string> reason;
+  old->OnDatagram = [&](uint32_t, uint16_t, const uint8_t* data, std::size_t size) {
+    if (const auto outcome = ask.Read(data, size)) reason = outcome->Refusal;
+    return true;
+  };
+  std::vector<uint8_t> request = ask.Request();
+  request[2] = 3;
+  old->SendDatagram(0x7F000001, port, request);
+  for (int turn = 0; turn < 2000 && !reason; ++turn) {
+    host.Session->Service();
+    old->Poll(2);
+  }
+  EXPECT_EQ(reason, "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version 3");
   EXPECT_FALSE(host.Session->Live());
 }
 
@@ -453,7 +532,7 @@ TEST(NetFaults, AStuckGuestThatStillPingsEndsTheSessionAfterFiveSecondsOrAtOnceW
   TLocalPlayer host(TLocalPlayer::Host(port));
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Escape" : "waited out");
-    TRoguePeer rogue(port);
+    TRoguePeer rogue(host);
     ASSERT_TRUE(rogue.Connect(host));
     rogue.Send(THello{ProtocolVersion, "Rogue"});
     ASSERT_TRUE(rogue.Receive(host));
@@ -473,11 +552,21 @@ TEST(NetFaults, AStuckGuestThatStillPingsEndsTheSessionAfterFiveSecondsOrAtOnceW
 TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceStuck) {
   const uint16_t port = nettest::FreeUdpPort();
   const std::unique_ptr<TLink> rogue = TLink::Listen(port, 2);
+  // The guest was given this host's address and code: the host's keys are the rogue's own.
+  TJoinGate gate("MAL2345");
+  rogue->OnDatagram = [&](uint32_t address, uint16_t from, const uint8_t* data, std::size_t size) {
+    if (!IsJoinDatagram(data, size)) return false;
+    TJoinGate::TReply reply = gate.Offer({address, from}, data, size, false, TJoinClock::now());
+    if (reply.Seal) rogue->Seal(address, from, std::move(reply.Seal));
+    rogue->SendDatagram(address, from, reply.Datagram);
+    return true;
+  };
   TNetOptions options;
   options.Role = TNetOptions::Guest;
   options.HostName = "127.0.0.1";
   options.Port = port;
   options.Name = "Bob";
+  options.JoinCode = gate.Code();
   TLocalPlayer guest(options);
   int peer = -1;
   bool helloHeard = false;
@@ -564,7 +653,7 @@ TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionE
   pad("2 connect");
   pad("2 button a down");
   ASSERT_TRUE(form.P2Fire);
-  TRemoteGuest guest(port, "frames 150\n");
+  TRemoteGuest guest(host, "frames 150\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
 
   // Seated before the session, player one's pad confirms the menu and turns this machine's ship.
@@ -622,7 +711,7 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   host.Fixture.Form().XWingParams.ReloadTime = 2;  // a shot every few frames of the guess
   TShotSounds sounds;
   host.Game.Sound.SetOutput(&sounds);
-  TRoguePeer rogue(port);
+  TRoguePeer rogue(host);
   ASSERT_TRUE(rogue.Connect(host));
   rogue.Send(THello{ProtocolVersion, "Rogue"});
   ASSERT_TRUE(rogue.Receive(host));

@@ -83,7 +83,8 @@ TOutputs PlayIn(const TPlayerFolder& host, const TPlayerFolder& guest, const TSc
   TChild hostProcess({VANTOR_SCRIPT_BINARY, "--host", std::to_string(hostPort), "--no-upnp", "--name", "Ann", "--delay", delayText,
                       "script.txt"},
                      host.Path, "out.txt");
-  TChild guestProcess({VANTOR_SCRIPT_BINARY, "--join", "127.0.0.1:" + std::to_string(joinPort), "--name", "Bob",
+  const std::string code = nettest::JoinCodeIn(host.Path / "out.txt");
+  TChild guestProcess({VANTOR_SCRIPT_BINARY, "--join", "127.0.0.1:" + std::to_string(joinPort) + "/" + code, "--name", "Bob",
                        "script.txt"},
                       guest.Path, "out.txt");
   EXPECT_EQ(hostProcess.Wait(240s), 0);
@@ -175,7 +176,7 @@ TScripts RoundScripts(uint32_t seed, int totalFrames) {
 
 const std::string RoundEnd = "print Net.Connected GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount\nsprites\n";
 
-// The line goes dead both ways for four seconds in the middle of a round: both sides
+// The line goes dead both ways for ten seconds in the middle of a round: both sides
 // wait for each other, and once it is back they play on together at once, neither taking the
 // other for gone. No packet was refused: the checksums held up meanwhile still compare.
 TEST(NetPlay, AfterTheLineIsCutForSecondsMidRoundBothSidesPlayOnTogether) {
@@ -183,7 +184,7 @@ TEST(NetPlay, AfterTheLineIsCutForSecondsMidRoundBothSidesPlayOnTogether) {
   scripts.Host += RoundEnd + "print Net.DroppedPackets\n";
   scripts.Guest += RoundEnd + "print Net.DroppedPackets\n";
   const uint16_t port = nettest::FreeUdpPort();
-  nettest::TUdpRelay relay(port, {.LossPercent = 2, .MaxDelayMs = 20, .OutageAfterDatagrams = 1000, .OutageMs = 4000}, 5);
+  nettest::TUdpRelay relay(port, {.LossPercent = 2, .MaxDelayMs = 20, .OutageAfterDatagrams = 1000, .OutageMs = 10000}, 5);
   TPlayerFolder host("host"), guest("guest");
   TOutputs outputs = PlayIn(host, guest, scripts, port, relay.Port(), 1);
   EXPECT_EQ(TakeLastValue(outputs.Host) + TakeLastValue(outputs.Guest), 0u) << "packets were refused";
@@ -192,6 +193,39 @@ TEST(NetPlay, AfterTheLineIsCutForSecondsMidRoundBothSidesPlayOnTogether) {
   EXPECT_NE(outputs.Guest.find("Net.Connected=1\n"), std::string::npos) << outputs.Guest.substr(0, 200);
   EXPECT_NE(outputs.Host.find("ScreenState=0\n"), std::string::npos) << "the round ended early";
   EXPECT_GT(relay.Lost(), 100u) << "the line was never cut";
+}
+
+// A line cut for twenty seconds mid-round: after fifteen seconds of silence each side gives the
+// other up, and plays on alone from its menu.
+TEST(NetPlay, ALineCutForLongerThanFifteenSecondsEndsTheGameOnBothSidesWithTheNotice) {
+  const std::string start = "frames 2\nkeydown Return\nframes 1\nkeyup Return\n";
+  const std::string end = "frames 3000\nprint Net.Connected ScreenState MessageText[0]\n";
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {.OutageAfterDatagrams = 300, .OutageMs = 20000}, 3);
+  TPlayerFolder host("host"), guest("guest");
+  const TOutputs outputs = PlayIn(host, guest, {start + end, "frames 3\n" + end}, port, relay.Port(), 1);
+  EXPECT_EQ(outputs.Host, "Net.Connected=0\nScreenState=1\nMessageText[0]=Bob left the game\n");
+  EXPECT_EQ(outputs.Guest, "Net.Connected=0\nScreenState=1\nMessageText[0]=Ann left the game\n");
+}
+
+// A third party on the line forges datagrams from the guest's own address during a round: copies
+// of the guest's with a bit flipped or bytes replaced, two spliced, old ones again. The host drops
+// and counts every one, and the game goes on the same on both sides.
+TEST(NetPlay, DatagramsForgedFromTheGuestsAddressChangeNothingAndAreCounted) {
+  TScripts scripts = RoundScripts(11, 900);
+  scripts.Host += RoundEnd + "print Net.DroppedPackets\n";
+  scripts.Guest += RoundEnd + "print Net.DroppedPackets\n";
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {.MaxDelayMs = 5, .ForgeFrom = 100, .ForgeUntil = 400}, 11);
+  TPlayerFolder host("host"), guest("guest");
+  TOutputs outputs = PlayIn(host, guest, scripts, port, relay.Port(), 1);
+  const uint32_t guestDropped = TakeLastValue(outputs.Guest), hostDropped = TakeLastValue(outputs.Host);
+  EXPECT_GT(relay.Forged(), 400u);
+  EXPECT_EQ(hostDropped, relay.Forged());
+  EXPECT_EQ(guestDropped, 0u);
+  EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
+  EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
+  EXPECT_NE(outputs.Host.find("ScreenState=0\n"), std::string::npos) << "the round ended early";
 }
 
 // The one replay a player's game wrote.

@@ -15,9 +15,13 @@ class NetWindows : public ::testing::Test {
   void SetUp() override {
     Server = StartXServer(Display, "1400x600");
     const std::string port = std::to_string(nettest::FreeUdpPort());
-    Host = Spawn({VANTOR_BINARY, "--host", port, "--no-upnp", "--name", "Ann"}, HostFolder.Path.string());
+    // The host's lines go to a file, where its join code is read.
+    Host = Spawn({"/bin/sh", "-c", "exec \"$0\" \"$@\" >out.txt", VANTOR_BINARY, "--host", port, "--no-upnp", "--name", "Ann"},
+                 HostFolder.Path.string());
     ASSERT_FALSE(WaitForWindowOf(Host).empty()) << Shell("xwininfo -root -tree | grep '\"'");
-    Guest = Spawn({VANTOR_BINARY, "--join", "127.0.0.1:" + port, "--name", "Bob"}, GuestFolder.Path.string());
+    const std::string code = nettest::JoinCodeIn(HostFolder.Path / "out.txt");
+    ASSERT_FALSE(code.empty());
+    Guest = Spawn({VANTOR_BINARY, "--join", "127.0.0.1:" + port + "/" + code, "--name", "Bob"}, GuestFolder.Path.string());
     ASSERT_FALSE(WaitForWindowOf(Guest).empty());
     Shell("xdotool windowmove " + WaitForWindowOf(Host) + " 0 0");
     Shell("xdotool windowmove " + WaitForWindowOf(Guest) + " 700 0");

@@ -6,7 +6,7 @@ VANTOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VANTOR_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libenet-dev fonts-dejavu-core
-  libminiupnpc-dev libnatpmp-dev
+  libminiupnpc-dev libnatpmp-dev libsodium-dev
   libgtest-dev libbenchmark-dev libsdl2-gfx-dev
   xvfb xdotool imagemagick openbox x11-utils libxdamage-dev
   dpkg-dev file desktop-file-utils appstream zlib1g-dev

@@ -15,14 +15,15 @@ std::optional<uint32_t> PublicRouterAddress(const TRouterAnswer& router) {
 
 }  // namespace
 
-std::string JoinCommand(const std::string& address, uint16_t port) {
-  return "vantor --join " + address + ":" + std::to_string(port);
+std::string JoinCommand(const std::string& address, uint16_t port, const std::string& code) {
+  return "vantor --join " + address + ":" + std::to_string(port) + "/" + code;
 }
 
-std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port) {
+std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port, const std::string& code) {
   std::vector<std::string> lines;
   for (const uint32_t address : addresses)
-    lines.push_back("Players on this network join with: " + JoinCommand(FormatIpv4(address), port));
+    lines.push_back("Players on this network join with: " + JoinCommand(FormatIpv4(address), port, code));
+  if (lines.empty()) lines.push_back("This game's join code: " + code);
   return lines;
 }
 
@@ -33,11 +34,12 @@ std::vector<std::string> InternetLines(const TReachReport& report) {
   const std::string port = std::to_string(report.Port);
   const bool stunPublic = report.Stun.Mapped && IsPublicIpv4(report.Stun.Mapped->Address);
   if (const std::optional<uint32_t> address = PublicRouterAddress(report.Router)) {
-    lines.push_back("Others join with: " + JoinCommand(FormatIpv4(*address), report.Router.ExternalPort));
+    lines.push_back("Others join with: " + JoinCommand(FormatIpv4(*address), report.Router.ExternalPort, report.JoinCode));
   } else if (report.Router.Mapped && stunPublic) {
     // A router behind another one: the port is open on the inner one, the outer address is the
     // server's to tell.
-    lines.push_back("Others join with: " + JoinCommand(FormatIpv4(report.Stun.Mapped->Address), report.Stun.Mapped->Port));
+    lines.push_back("Others join with: " +
+                    JoinCommand(FormatIpv4(report.Stun.Mapped->Address), report.Stun.Mapped->Port, report.JoinCode));
   } else {
     if (report.Router.Mapped) {
       const std::optional<uint32_t> address = ParseIpv4(report.Router.ExternalAddress);

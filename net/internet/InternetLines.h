@@ -14,12 +14,15 @@ struct TReachReport {
   TRouterAnswer Router;
   std::string StunServer;   // as given; empty when none was asked
   TStunAnswer Stun;         // Refusal says why there is no address
+  std::string JoinCode;     // part of every line that says how to join
 };
 
-// What a player types to join the game at `address` ("A.B.C.D") and `port`.
-std::string JoinCommand(const std::string& address, uint16_t port);
-// "Players on this network join with: ..." for each of this machine's addresses (InterfaceAddresses).
-std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port);
+// What a player types to join the game at `address` ("A.B.C.D") and `port` with `code`: one token
+// a player can paste.
+std::string JoinCommand(const std::string& address, uint16_t port, const std::string& code);
+// "Players on this network join with: ..." for each of this machine's addresses (InterfaceAddresses);
+// with none, the code alone.
+std::vector<std::string> LocalNetworkLines(const std::vector<uint32_t>& addresses, uint16_t port, const std::string& code);
 // A "join with" line only for an address that is public, well formed and whose port is open.
 std::vector<std::string> InternetLines(const TReachReport& report);
 // Whether the STUN server is needed: the router's own address is not public, or no router opened

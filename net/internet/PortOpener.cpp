@@ -110,6 +110,7 @@ void TPortOpener::Run() {
     report.StunServer = Options.StunHost + ":" + std::to_string(Options.StunPort);
     report.Stun = AskStun();
   }
+  report.JoinCode = Options.JoinCode;
   {
     std::lock_guard<std::mutex> guard(Lock);
     Lines = InternetLines(report);

@@ -20,6 +20,7 @@ struct TInternetOptions {
   bool AskRouter = true;
   std::string StunHost;       // empty: no outside server is contacted
   uint16_t StunPort = DefaultStunPort;
+  std::string JoinCode;       // in every line that says how to join
 };
 
 class TPortOpener {

@@ -1,5 +1,5 @@
 // The transport: packets between this machine and its peers over UDP (ENet), reliable and in
-// order, or unreliable and as they come.
+// order, or unreliable and as they come, every datagram sealed under the keys the join agreed.
 // The session owns one; it is serviced from the application's idle turns, never blocking there.
 #pragma once
 #include <cstddef>
@@ -7,13 +7,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Raised on any change of the packets or of what the simulation makes of them; the transport
 // sends it with its connection request.
-constexpr uint8_t ProtocolVersion = 3;
+constexpr uint8_t ProtocolVersion = 4;
 // Nothing legitimate comes near it; anything bigger is refused before it is read.
 constexpr std::size_t MaxPacketBytes = 1200;
+
+// What a session seals its datagrams with (net/Crypto.h makes them): the transport reads nothing
+// from a remote endpoint that its seal does not open.
+class TDatagramSeal {
+ public:
+  virtual ~TDatagramSeal() = default;
+  virtual void Seal(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out) = 0;
+  // False for a datagram forged, altered, replayed, or of another session.
+  virtual bool Open(const uint8_t* data, std::size_t size, std::vector<uint8_t>& out) = 0;
+};
 
 class TLink {
  public:
@@ -28,10 +39,21 @@ class TLink {
   // than the game takes, so a second guest can be told why it is refused). Raises when the port
   // cannot be bound.
   static std::unique_ptr<TLink> Listen(uint16_t port, int maxPeers);
-  // Starts connecting to host:port; raises when the address cannot be resolved. The outcome is a
-  // Connected or Disconnected event.
-  static std::unique_ptr<TLink> Connect(const std::string& host, uint16_t port);
+  // A link on a port the system picks, for a guest: it joins by datagrams, then connects.
+  static std::unique_ptr<TLink> Open();
+  // A host name's IPv4 address (host byte order); raises when it cannot be resolved.
+  static uint32_t Resolve(const std::string& host);
   virtual ~TLink() = default;
+
+  // From now on every datagram to and from this endpoint is sealed with `seal`, in place of any
+  // earlier one; nothing unsealed from it reaches the transport.
+  virtual void Seal(uint32_t address, uint16_t port, std::unique_ptr<TDatagramSeal> seal) = 0;
+  // Starts connecting to a sealed endpoint. The outcome is a Connected or Disconnected event.
+  virtual void Connect(uint32_t address, uint16_t port) = 0;
+  // The remote endpoint a peer speaks from, and the datagrams dropped unread so far: from no
+  // sealed endpoint, forged, replayed, or of another session.
+  virtual std::pair<uint32_t, uint16_t> Endpoint(int peer) const = 0;
+  virtual uint32_t Dropped() const = 0;
 
   // The next event, waiting at most `timeoutMs` for one (0: only what has already arrived).
   // Sends what is queued on the way.
@@ -52,6 +74,6 @@ class TLink {
   // port (host byte order): what a STUN server sees is the game's own port.
   virtual void SendDatagram(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) = 0;
   // Shown every datagram that arrives, while Poll runs, before the transport reads it; a true
-  // answer takes it away from the transport.
+  // answer takes it away from the transport. It may seal the endpoint it came from.
   std::function<bool(uint32_t address, uint16_t port, const uint8_t* data, std::size_t size)> OnDatagram;
 };

@@ -127,13 +127,15 @@ echo "== the host behind the UPnP router gives out its router's address"
 (cd "$work/host" && exec setsid ip netns exec "$h1" "$driver" --host $port --name Ann script.txt >out.txt 2>&1) &
 host_pid=$!
 pids+=("$host_pid")
-expected="Others join with: vantor --join $internet.1:$port"
+code='[2-9A-HJKMNP-Z]\{7\}'
 if wait_for "$work/host/out.txt" "^Others join with: " 15; then
   line=$(grep "^Others join with: " "$work/host/out.txt")
+  expected="Others join with: vantor --join $internet.1:$port/${line##*/}"
   [ "$line" = "$expected" ] || fail "the host said '$line', not '$expected'"
+  grep -qx "Others join with: vantor --join $internet.1:$port/$code" "$work/host/out.txt" || fail "no join code in '$line'"
   [[ $(mappings) == *"dport $port "* ]] || fail "no mapping of port $port on the router: $(mappings)"
-  grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port" "$work/host/out.txt" ||
-    fail "no address for this network"
+  grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port/${line##*/}" "$work/host/out.txt" ||
+    fail "no address for this network, with the same code"
   [ "$(head -n 1 "$work/host/out.txt")" = "Waiting for a player on port $port" ] ||
     fail "the host did not say first that it waits: $(cat "$work/host/out.txt")"
   echo "== the guest behind the other router joins with that line"
@@ -161,7 +163,7 @@ if wait_for "$work/host/out.txt" "^No router opened port " 15; then
   grep -qx "No router opened port $port; players outside this network need it forwarded" "$work/host/out.txt" ||
     fail "no 'No router opened port' line"
   grep -qx "The internet sees this game at $internet.1:$port" "$work/host/out.txt" || fail "no address from the STUN server"
-  grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port" "$work/host/out.txt" ||
+  grep -qx "Players on this network join with: vantor --join 192.168.1.2:$port/$code" "$work/host/out.txt" ||
     fail "no address for this network"
   if grep -q "^Others join with" "$work/host/out.txt"; then fail "a join line without an open port"; fi
 else

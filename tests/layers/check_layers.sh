@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a folder's sources include a header of a folder it may not depend on, or SDL, the
-# browser's (emscripten's), ENet, miniupnpc or libnatpmp outside the folders that link them.
+# browser's (emscripten's), ENet, miniupnpc, libnatpmp or libsodium outside the folders that link
+# them.
 #   check_layers.sh RULES SOURCE_DIR
-# RULES has a line a folder, "folder: dependency ... [SDL] [BROWSER] [ENET] [ROUTER]", written by
+# RULES has a line a folder, "folder: dependency ... [SDL] [BROWSER] [ENET] [ROUTER] [SODIUM]", written by
 # CMakeLists.txt; ROUTER stands for miniupnpc and libnatpmp.
 # A folder may include its own headers and those of every folder it reaches through the
 # dependencies it names.
@@ -27,6 +28,7 @@ grep -H '^#include ' "${sources[@]}" | awk -v rules="$rules" '
     library["BROWSER"] = "^<emscripten"; title["BROWSER"] = "emscripten"; owners["BROWSER"] = "platform/ and audio/"
     library["ENET"] = "^<enet/"; title["ENET"] = "ENet"; owners["ENET"] = "net/transport/"
     library["ROUTER"] = "^<(miniupnpc/|natpmp)"; title["ROUTER"] = "miniupnpc or libnatpmp"; owners["ROUTER"] = "net/internet/"
+    library["SODIUM"] = "^<sodium"; title["SODIUM"] = "libsodium"; owners["SODIUM"] = "net/"
     while ((getline line < rules) > 0) {
       if (line == "") continue
       folder = line; sub(/:.*/, "", folder)

@@ -63,6 +63,23 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The join code a host printed at the end of a join line to the file `output`, waited for up to
+// `limit`; empty when none came.
+inline std::string JoinCodeIn(const std::filesystem::path& output,
+                              std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  do {
+    const std::string text = ReadFile(output);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      if (line.find("join with: vantor --join ") != std::string::npos && line.find('/') != std::string::npos)
+        return line.substr(line.rfind('/') + 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return {};
+}
+
 // A scratch folder for one process: the delivered settings files, scripts, output.
 class TPlayerFolder {
  public:
@@ -149,18 +166,20 @@ class TChild {
 };
 
 // A hosting script driver's output without the lines it prints first, while it waits for its guest
-// ("Waiting for a player on port PORT", then how players on this network join, each at PORT and none
-// at a loopback address): what its script printed. Output that does not open so comes back marked.
+// ("Waiting for a player on port PORT", then how players on this network join, each at PORT with
+// the join code and none at a loopback address): what its script printed. Output that does not open
+// so comes back marked.
 inline std::string AfterWaitingLines(const std::string& output, uint16_t port) {
   const std::string waiting = "Waiting for a player on port " + std::to_string(port) + "\n";
   if (output.rfind(waiting, 0) != 0) return "(the host did not say it waits) " + output;
   const std::string join = "Players on this network join with: vantor --join ";
-  const std::string ending = ":" + std::to_string(port);
+  const std::string ending = ":" + std::to_string(port) + "/";
   std::size_t at = waiting.size();
   while (output.compare(at, join.size(), join) == 0 && output.find('\n', at) != std::string::npos) {
     const std::size_t end = output.find('\n', at);
     const std::string line = output.substr(at, end - at);
-    const bool atPort = line.size() > ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+    const std::size_t portAt = line.rfind(ending);
+    const bool atPort = portAt != std::string::npos && line.size() - portAt - ending.size() == 7;
     if (!atPort || line.compare(join.size(), 4, "127.") == 0) return "(a wrong join line: " + line + ") " + output;
     at = end + 1;
   }

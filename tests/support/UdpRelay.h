@@ -1,6 +1,7 @@
 // A small UDP relay for network tests: stands between a guest and a host on 127.0.0.1 and loses,
-// duplicates, delays and so reorders datagrams on the way, in both directions, and can cut the
-// line for a while.
+// duplicates, delays and so reorders datagrams on the way, in both directions, can cut the line
+// for a while, and can forge datagrams to the host from the guest's address, as a third party on
+// the line could.
 #pragma once
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,6 +29,10 @@ class TUdpRelay {
     // Everything both ways is lost for OutageMs once this many datagrams have come, whatever
     // pace the two sides keep.
     int OutageAfterDatagrams = 0, OutageMs = 0;
+    // Of the datagrams to the host numbered from ForgeFrom up to ForgeUntil, each sealed one (its
+    // first bytes "VS") is followed by four forgeries: itself with a bit flipped, with bytes
+    // replaced, spliced with the one before it, and one from 30 before sent again.
+    int ForgeFrom = 0, ForgeUntil = 0;
   };
 
   TUdpRelay(uint16_t hostPort, TFaults faults, uint32_t seed = 1) : Faults(faults), Random(seed) {
@@ -49,6 +54,7 @@ class TUdpRelay {
   // Where the guest joins.
   uint16_t Port() const { return FrontPort; }
   uint64_t Lost() const { return LostCount; }
+  uint64_t Forged() const { return ForgedCount; }
 
  private:
   using TClock = std::chrono::steady_clock;
@@ -68,6 +74,9 @@ class TUdpRelay {
   std::vector<TDatagram> Queue;
   std::atomic<bool> Stopping{false};
   std::atomic<uint64_t> LostCount{0};
+  std::atomic<uint64_t> ForgedCount{0};
+  int ToHost = 0;
+  std::vector<std::vector<uint8_t>> Captured;  // the sealed datagrams to the host so far
   std::thread Worker;
 
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(Random); }
@@ -88,6 +97,23 @@ class TUdpRelay {
       Queue.push_back({TClock::now() + std::chrono::milliseconds(delay), toHost, bytes});
     }
   }
+  void SendToHost(const std::vector<uint8_t>& bytes) {
+    ::sendto(Back, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&HostAddress), sizeof HostAddress);
+  }
+  void Forge(const std::vector<uint8_t>& bytes) {
+    ++ToHost;
+    if (bytes.size() < 16 || bytes[0] != 'V' || bytes[1] != 'S') return;
+    Captured.push_back(bytes);
+    if (ToHost < Faults.ForgeFrom || ToHost >= Faults.ForgeUntil || Captured.size() < 31) return;
+    std::vector<uint8_t> flipped = bytes, replaced = bytes, spliced = Captured[Captured.size() - 2];
+    flipped[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(Random)] ^= 1 << (Random() % 8);
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(2, bytes.size() - 4)(Random);
+    for (std::size_t i = at; i < at + 4; ++i) replaced[i] = static_cast<uint8_t>(~replaced[i]);
+    spliced.resize(std::min(spliced.size(), bytes.size()) / 2);
+    spliced.insert(spliced.end(), bytes.begin() + static_cast<std::ptrdiff_t>(spliced.size()), bytes.end());
+    for (const auto& forged : {flipped, replaced, spliced, Captured[Captured.size() - 31]}) SendToHost(forged);
+    ForgedCount += 4;
+  }
   void Receive(int fd, bool toHost) {
     uint8_t buffer[65536];
     sockaddr_in from{};
@@ -99,6 +125,7 @@ class TUdpRelay {
       GuestKnown = true;
     }
     Schedule(toHost, std::vector<uint8_t>(buffer, buffer + got));
+    if (toHost && Faults.ForgeUntil > 0) Forge(std::vector<uint8_t>(buffer, buffer + got));
   }
   void Run() {
     while (!Stopping) {
@@ -113,7 +140,7 @@ class TUdpRelay {
           continue;
         }
         if (it->ToHost)
-          ::sendto(Back, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&HostAddress), sizeof HostAddress);
+          SendToHost(it->Bytes);
         else if (GuestKnown)
           ::sendto(Front, it->Bytes.data(), it->Bytes.size(), 0, reinterpret_cast<const sockaddr*>(&GuestAddress), sizeof GuestAddress);
         it = Queue.erase(it);
