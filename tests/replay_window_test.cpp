@@ -139,7 +139,9 @@ int ExitOf(pid_t game, std::chrono::milliseconds limit) {
 }
 
 TEST_F(RecordedWindow, TheReplayPlayerSaysWhereItStandsAndEndsWithEnterAtTheEnd) {
-  // A round two careless players lose, recorded on the headless game.
+  // A round two careless players lose, recorded on the headless game, which sees no X server: its
+  // client libraries' leaks would be this test's.
+  unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string replay;
   {
@@ -159,6 +161,7 @@ TEST_F(RecordedWindow, TheReplayPlayerSaysWhereItStandsAndEndsWithEnterAtTheEnd)
     replay = replays.begin()->second;
   }
   unsetenv("SDL_VIDEODRIVER");
+  setenv("DISPLAY", Display.c_str(), 1);
   Folder.Write("lost.vantor", replay);
 
   Game = Spawn({VANTOR_BINARY, "--replay", "lost.vantor"}, Folder.Path.string());
