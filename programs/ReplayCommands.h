@@ -20,6 +20,8 @@ class TReplayCommands {
   // Runs one line whose first word is `word`; false when the word is none of these. Raises
   // TReplayError for a malformed line.
   bool Run(const std::string& word, const std::string& argument);
+  // F12's pictures on this game; none when the game did not start.
+  TScreenshots* Screenshots() { return State.Screenshots ? &*State.Screenshots : nullptr; }
 
   // F12's names, and the devices' state the lines before `start` gave.
   struct TState {

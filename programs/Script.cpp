@@ -138,7 +138,10 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
         const int depth = ParseCount(argument);
         if (depth > DeepestSyncTest) throw ScriptError("synctest goes back at most " + std::to_string(DeepestSyncTest) + " frames");
         if (game.Net) throw ScriptError("synctest runs in a game of one machine");
-        if (!sync) sync = std::make_unique<TSyncTest>(game);
+        if (!sync) {
+          sync = std::make_unique<TSyncTest>(game);
+          sync->Screenshots = replay.Screenshots();
+        }
         sync->SetDepth(depth);
       } else if (!replay.Run(word, argument)) throw ScriptError("unknown command '" + word + "'");
     } catch (const std::runtime_error& error) {

@@ -24,7 +24,9 @@ void TSyncTest::SetDepth(int frames) {
 
 void TSyncTest::Delivered(const TInputEvent& event) {
   if (Again.Running || Depth == 0 || !Found.empty()) return;
-  Events.push_back(event);
+  std::optional<std::string> name;
+  if (Screenshots && TScreenshots::Takes(event)) name = Screenshots->LastName;
+  Events.push_back({event, std::move(name)});
   if (event.Kind != TInputEvent::Frame) return;
   ++FramesSeen;
   Check();
@@ -70,13 +72,17 @@ void TSyncTest::RunAgain(std::size_t from) {
   Game.Sound.Record = false;
   auto rumble = std::move(Game.Pads.Rumble);
   Game.Pads.Rumble = nullptr;
+  const bool writing = Screenshots && Screenshots->WriteFiles;
+  if (Screenshots) Screenshots->WriteFiles = false;
   for (std::size_t i = from; i < Events.size(); ++i) {
+    if (Events[i].ScreenshotName) Screenshots->NextName = Events[i].ScreenshotName;
     try {
-      Game.Input.Deliver(Events[i]);
+      Game.Input.Deliver(Events[i].Event);
     } catch (...) {
       // The first run showed this error already.
     }
   }
+  if (Screenshots) Screenshots->WriteFiles = writing;
   Game.Pads.Rumble = std::move(rumble);
   Game.Sound.Record = recording;
   Again.Running = false;

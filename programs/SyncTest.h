@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input/FrameInput.h"
+#include "replay/Screenshots.h"
 #include "snapshot/GameState.h"
 
 class THeadless;
@@ -30,6 +32,9 @@ class TSyncTest {
   bool RunningAgain() const { return Again.Running; }
 
   TGameState State;
+  // F12's pictures, where the game takes them: run again, a key gives back the name it took the
+  // first time and writes nothing, as a replay's does.
+  TScreenshots* Screenshots = nullptr;
 
  private:
   struct TKept {
@@ -42,7 +47,11 @@ class TSyncTest {
   uint64_t FramesSeen = 0;
   // The snapshots of the last Depth frames, oldest first, and every event since the oldest.
   std::deque<TKept> Kept;
-  std::deque<TInputEvent> Events;
+  struct TSeen {
+    TInputEvent Event;
+    std::optional<std::string> ScreenshotName;  // the picture it took
+  };
+  std::deque<TSeen> Events;
   uint64_t EventsDropped = 0;
   std::vector<TSnapshot> Spare;  // snapshots done with, kept for their buffers
   struct {

@@ -15,7 +15,7 @@ constexpr int32_t ScreenshotLineFrames = 300;
 TScreenshots::TScreenshots(TGameForm& form, TInputHub& hub) : Form(form) {
   // A key run again by a network game's correction took its picture the first time.
   hub.Taps.push_back([this, &hub](const TInputEvent& event) {
-    if (event.Kind == TInputEvent::KeyDown && event.Key == Key && !event.Taken && !hub.Rerun) Take();
+    if (Takes(event) && !hub.Rerun) Take();
   });
 }
 

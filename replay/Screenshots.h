@@ -15,6 +15,10 @@ class TScreenshots {
 
   // F12; the recorder writes the name down before the key.
   static constexpr uint16_t Key = KeyScreenshot;
+  // Whether the delivered event takes a picture (unless a network game's correction runs it again).
+  static bool Takes(const TInputEvent& event) {
+    return event.Kind == TInputEvent::KeyDown && event.Key == Key && !event.Taken;
+  }
 
   std::string Folder = "screenshots";
   // A replay's recorded name for the next screenshot; otherwise it is named by the local time.

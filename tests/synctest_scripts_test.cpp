@@ -73,6 +73,23 @@ TEST(SynctestScripts, KeptRoundsRunAgainAsTheFirstTime) {
   }
 }
 
+// F12 run again names its picture as the first time and writes no second file, as a replay's F12
+// does: the name shows in the message log, which the snapshots hold.
+TEST(SynctestScripts, AScreenshotRunAgainKeepsItsNameAndIsWrittenOnce) {
+  TempGameFolder folder;
+  folder.WriteDefaults();
+  const std::string script =
+      "synctest 4\nkeydown Return\nframes 2\nkeyup Return\nframes 3\nkey F12\nframes 6\nprint MessageText[0]\n";
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunScript(in, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  const auto pictures = std::distance(std::filesystem::directory_iterator(folder.Path / "screenshots"),
+                                      std::filesystem::directory_iterator());
+  EXPECT_EQ(pictures, 1);
+  EXPECT_NE(out.str().find("MessageText[0]=Screenshot saved: vantor-"), std::string::npos) << out.str();
+}
+
 TEST(SynctestScripts, RandomScriptsPass) {
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

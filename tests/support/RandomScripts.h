@@ -1,5 +1,6 @@
 // Random rounds as the script driver plays them: extreme settings files and a script of about
-// 2000 frames with both players' keys, control keys and console commands, under `synctest N`.
+// 2000 frames with both players' keys, control and function keys and console commands, under
+// `synctest N`.
 // The tests and the soak play them; a failing one is a folder `vantor-script script.txt` replays.
 #pragma once
 #include <climits>
@@ -42,6 +43,8 @@ inline const char* const PlayKeys[] = {"Left", "Right", "Up",      "Down",    "S
                                 "D",    "Q",     "Numpad8", "Numpad2", "Numpad4", "Numpad6"};
 // Keys the game acts on beside flying: menu, pause, the overlay, the frame cap, close, the box's own.
 inline const char* const OtherKeys[] = {"Escape", "F1", "F2", "F3", "Alt+F4", "Home", "Back", "Tab", "Return"};
+// Rarer: colour depth, sound, the computer pilots, the controls screen, screenshots, full screen.
+inline const char* const RareKeys[] = {"F4", "F5", "F6", "F8", "F9", "F10", "F12", "Alt+Return"};
 inline const int FrameRuns[] = {1, 1, 1, 2, 2, 5, 20, 100, 400};
 // The console's subjects as players type them, its properties, and values it must refuse too.
 inline const char* const Subjects[] = {"game logic", "GAME LOGIC", "x wing", "x-wing", "asteroid", "", " "};
@@ -76,8 +79,10 @@ inline TRandomScript RandomScript(uint64_t seed, int depth, int frames = 2000) {
       played += run;
     } else if (roll < 55) {
       s += std::string(draw.Below(2) ? "keydown " : "keyup ") + draw.Pick(PlayKeys) + "\n";
-    } else if (roll < 65) {
+    } else if (roll < 63) {
       s += std::string("key ") + (draw.Below(2) ? draw.Pick(PlayKeys) : draw.Pick(OtherKeys)) + "\n";
+    } else if (roll < 65) {
+      s += std::string("key ") + draw.Pick(RareKeys) + "\n";
     } else if (roll < 75) {
       // Return held for a frame: the menu's confirm, and an end screen's way back to it.
       confirm();
