@@ -249,10 +249,17 @@ TEST(NetFaults, AGuestThatLeavesIsShownOnTheHostsMenu) {
   TRemoteGuest guest(host, "frames 40\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
   TGameForm& form = host.Fixture.Form();
-  host.Game.Key(vk::Return);
-  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) host.Game.Frames(1);
+  host.Game.KeyDown(vk::Return);
+  host.Game.Frames(1);
+  host.Game.KeyUp(vk::Return);
+  bool played = false;
+  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) {
+    host.Game.Frames(1);
+    played = played || form.ScreenState == ssPlaying;
+  }
   ASSERT_FALSE(host.Session->Live());
   ASSERT_EQ(guest.Process->Wait(10s), 0);
+  EXPECT_TRUE(played) << "the guest left in the middle of a round";
   host.Game.Frames(1);
   ASSERT_EQ(form.ScreenState, ssMainMenu);
   EXPECT_EQ(form.LocalLines.Text(0), "Bob left the game");

@@ -119,7 +119,7 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
 
 // The replay player's line: its paper's colour, in the picture's top right corner.
 bool LinePaper(const unsigned char* p) { return p[0] == 16 && p[1] == 16 && p[2] == 48; }
-constexpr int LineBottom = 30;
+constexpr int LineBottom = 30, LineLeftmost = 380;  // the line's longest text stays right of it
 
 // The leftmost column of the line's paper, or 640 when there is none.
 int LineLeft(const Picture& picture) {
@@ -181,27 +181,30 @@ TEST_F(RecordedWindow, TheReplayPlayerSaysWhereItStandsAndEndsWithEnterAtTheEnd)
   const Picture paused = ShotOf(Display, window);
   EXPECT_LT(LineLeft(paused), LineLeft(playing) - 20) << "\"Paused\" joins the line";
 
-  // Jumps of five seconds take it to its end, the lost screen.
-  for (int jump = 0; jump < 20; ++jump) Press("Right", 100ms);
-  std::this_thread::sleep_for(300ms);
-  Shell("import -display " + Display + " -window " + window + " -depth 8 " + (Folder.Path / "window.png").string());
-  const Picture ended = ShotOf(Display, window);
-  EXPECT_GT(ended.Count(400, 0, 640, LineBottom, LinePaper), 200) << "the line at the end";
-  // The picture is the replay's own but for the line: the script driver shows the same end.
+  // The replay's own end, as the script driver shows it.
   Folder.Write("replay.vantor", replay + "shot end.bmp\n");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
   Shell(std::string(VANTOR_SCRIPT) + " replay.vantor");  // in the folder, the working directory
   unsetenv("SDL_RENDER_DRIVER");
   unsetenv("SDL_VIDEODRIVER");
-  const std::string withoutLine = " -fill black -draw 'rectangle " + std::to_string(LineLeft(ended)) + ",0 639," +
+  const std::string withoutLine = " -fill black -draw 'rectangle " + std::to_string(LineLeftmost) + ",0 639," +
                                   std::to_string(LineBottom) + "' ";
-  Shell("convert " + (Folder.Path / "window.png").string() + withoutLine + (Folder.Path / "window-masked.png").string());
-  Shell("convert " + (Folder.Path / "end.bmp").string() + withoutLine + (Folder.Path / "end-masked.png").string());
-  EXPECT_EQ(Shell("compare -metric AE " + (Folder.Path / "window-masked.png").string() + " " +
-                  (Folder.Path / "end-masked.png").string() + " null: 2>&1"),
-            "0")
-      << "the picture under the line differs from the replay's";
+  const std::string windowShot = (Folder.Path / "window.png").string(), masked = (Folder.Path / "window-masked.png").string(),
+                    end = (Folder.Path / "end-masked.png").string();
+  Shell("convert " + (Folder.Path / "end.bmp").string() + withoutLine + end);
+  // Jumps of five seconds take it there, the lost screen: the picture is then the replay's own but
+  // for the line.
+  std::string difference;
+  for (int jump = 0; jump < 100 && difference != "0"; ++jump) {
+    Press("Right", 100ms);
+    Shell("import -display " + Display + " -window " + window + " -depth 8 " + windowShot);
+    Shell("convert " + windowShot + withoutLine + masked);
+    difference = Shell("compare -metric AE " + masked + " " + end + " null: 2>&1");
+  }
+  EXPECT_EQ(difference, "0") << "the picture under the line never became the replay's end";
+  const Picture ended = ShotOf(Display, window);
+  EXPECT_GT(ended.Count(LineLeftmost, 0, 640, LineBottom, LinePaper), 200) << "the line at the end";
 
   Press("Return");
   EXPECT_EQ(ExitOf(Game, 10s), 0) << "Enter at the end ends the player";
