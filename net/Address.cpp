@@ -1,9 +1,6 @@
 // Reading the network options' values, and the login name.
 #include "net/Address.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -11,6 +8,7 @@
 
 #include "net/Crypto.h"
 #include "net/Packet.h"
+#include "platform/system/System.h"
 
 uint16_t ParsePort(const std::string& text) {
   unsigned port = 0;
@@ -47,7 +45,5 @@ int ParseDelay(const std::string& text) {
 }
 
 std::string DefaultPlayerName() {
-  if (const char* user = std::getenv("USER"); user && *user) return CleanName(user);
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name) return CleanName(entry->pw_name);
-  return CleanName("");
+  return CleanName(LoginName());
 }

@@ -6,13 +6,14 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/system/System.h"
+
 uint32_t TSystemClock::Milliseconds() { return SDL_GetTicks(); }
 
 uint32_t TSystemClock::TimeOfDayMs() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = LocalTime(seconds);
   const auto sinceEpoch = now.time_since_epoch();
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
   return static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + millis);

@@ -4,12 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/Surface.h"
+#include "platform/system/Files.h"
 
 namespace {
 
@@ -18,17 +16,6 @@ std::string Reason() {
   if (errno != 0) return std::strerror(errno);
   const char* sdl = SDL_GetError();
   return sdl && *sdl ? sdl : "unknown error";
-}
-
-// Flushes the written file to the disk: a full disk may only tell here.
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return synced;
 }
 
 }  // namespace
@@ -44,9 +31,10 @@ std::string SavePicturePng(const TDirectDrawSurface& surface, const std::string&
   std::string failure;
   SDL_RWops* file = SDL_RWFromFile(temporary.c_str(), "wb");
   if (!file) failure = Reason();
-  else if (IMG_SavePNG_RW(rgb, file, 1) != 0 || !SyncFile(temporary)) failure = Reason();
-  else if (std::rename(temporary.c_str(), path.c_str()) != 0) failure = Reason();
+  else if (IMG_SavePNG_RW(rgb, file, 1) != 0) failure = Reason();
+  else if (const int code = MoveIntoPlace(temporary, path); code != FileDone)
+    failure = errno != 0 ? std::strerror(errno) : "cannot write the file (error " + std::to_string(code) + ")";
   SDL_FreeSurface(rgb);
-  if (!failure.empty()) std::remove(temporary.c_str());
+  if (!failure.empty()) RemoveFile(temporary);
   return failure;
 }

@@ -8,6 +8,7 @@
 
 #include "net/Session.h"
 #include "platform/Application.h"
+#include "platform/system/System.h"
 #include "shell/FormFields.h"
 #include "shell/GameForm.h"
 #include "sprites/Ammo.h"
@@ -27,8 +28,8 @@ std::string Pixels(double value) {
 
 THeadless::THeadless() {
   // No display needed: SDL draws into memory, and the renderer stays in software.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  SetEnvironment("SDL_VIDEODRIVER", "offscreen");
+  SetEnvironment("SDL_RENDER_DRIVER", "software");
   Application.ShowError = [this](const std::string& text) { Errors.push_back(text); };
   Application.Initialize();
   Pads.Rumble = [this](int player, int32_t, const TGamepads::TPulse& pulse) {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "net/NetOptions.h"
+#include "platform/system/Files.h"
 #include "programs/Script.h"
 
 namespace {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   }
   const TNetOptions* network = networked ? &options : nullptr;
   if (name == "-") return RunScript(std::cin, std::cout, std::cerr, network);
-  std::ifstream file(name);
+  std::ifstream file(FilePath(name), std::ios::binary);
   if (!file) {
     std::cerr << "cannot open '" << name << "'\n";
     return 2;

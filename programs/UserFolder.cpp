@@ -2,12 +2,11 @@
 #include "programs/UserFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/system/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +16,11 @@ namespace {
 // (both made by dist/CMakeLists.txt).
 constexpr const char* DeliveredPlaces[] = {"../share/vantor", "share/vantor"};
 
-bool AbsoluteFolder(const char* value) { return value != nullptr && value[0] == '/'; }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// In UTF-8 on every system: a Windows path may hold letters its narrow code page lacks.
+std::string Quoted(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return "'" + std::string(text.begin(), text.end()) + "'";
+}
 
 bool HoldsAll(const fs::path& folder) {
   std::error_code ignored;
@@ -53,20 +54,10 @@ bool CreateExclusively(const fs::path& from, const fs::path& to) {
   std::ifstream source(from, std::ios::binary);
   if (!source) throw EUserFolderError("cannot read " + Quoted(from));
   const std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-  std::FILE* file = std::fopen(to.c_str(), "wbx");
-  if (!file) {
-    const std::error_code error(errno, std::generic_category());
-    if (error == std::errc::file_exists) return false;
-    throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
-  }
-  int failure = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failure = errno;
-  if (std::fclose(file) != 0 && failure == 0) failure = errno;
-  if (failure != 0) {
-    std::error_code ignored;
-    fs::remove(to, ignored);
-    throw EUserFolderError("cannot write " + Quoted(to) + ": " + std::generic_category().message(failure));
-  }
+  const std::u8string name = to.u8string();
+  const std::error_code error = CreateNewFile(std::string(name.begin(), name.end()), bytes);
+  if (error == std::errc::file_exists) return false;
+  if (error) throw EUserFolderError("cannot create " + Quoted(to) + ": " + error.message());
   return true;
 }
 
@@ -105,12 +96,6 @@ bool CopyWithoutOverwriting(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-fs::path UserFolderPath(const char* xdgDataHome, const char* home) {
-  if (AbsoluteFolder(xdgDataHome)) return fs::path(xdgDataHome) / "vantor";
-  if (AbsoluteFolder(home)) return fs::path(home) / ".local/share/vantor";
-  throw EUserFolderError("cannot find the player's folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
-}
-
 fs::path DeliveredFolder(const fs::path& executable) {
   std::string looked;
   for (const char* place : DeliveredPlaces) {
@@ -136,11 +121,8 @@ std::vector<std::string> SeedUserFolder(const fs::path& folder, const fs::path& 
 }
 
 fs::path PrepareUserFolder() {
-  const fs::path folder = UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  const fs::path folder = SystemUserFolder();
   if (!LacksAny(folder)) return folder;
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw EUserFolderError("cannot find the game's own folder: " + error.message());
-  SeedUserFolder(folder, DeliveredFolder(executable));
+  SeedUserFolder(folder, DeliveredFolder(ExecutablePath()));
   return folder;
 }

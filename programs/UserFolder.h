@@ -17,10 +17,17 @@ class EUserFolderError : public std::runtime_error {
 inline constexpr std::array<const char*, 4> DeliveredSettingsFiles = {"gamelogic.txt", "x_wing.txt",
                                                                       "tiefig.txt", "tiedef.txt"};
 
-// $XDG_DATA_HOME/vantor, or $HOME/.local/share/vantor when XDG_DATA_HOME is unset, empty or not
-// an absolute path (relative ones are to be ignored). The arguments are the variables' values,
+// Each system's own (UserFolderPosix.cpp, UserFolderWindows.cpp): the player's folder as the
+// environment names it, and the running game's executable. Both raise EUserFolderError.
+std::filesystem::path SystemUserFolder();
+std::filesystem::path ExecutablePath();
+
+// Linux: $XDG_DATA_HOME/vantor, or $HOME/.local/share/vantor when XDG_DATA_HOME is unset, empty or
+// not an absolute path (relative ones are to be ignored). The arguments are the variables' values,
 // null when unset. Raises when neither names an absolute folder.
 std::filesystem::path UserFolderPath(const char* xdgDataHome, const char* home);
+// Windows: %APPDATA%\vantor; raises when APPDATA is unset or not an absolute folder.
+std::filesystem::path UserFolderPath(const wchar_t* appData);
 
 // The folder holding the delivered settings files, found from the game's executable:
 // ../share/vantor in an installation (the game lives in games/), share/vantor in the build

@@ -1,12 +1,11 @@
 // Time-stamped file names: the local time, then the first number not taken.
 #include "replay/FileNames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
+
+#include "platform/system/Files.h"
+#include "platform/system/System.h"
 
 namespace {
 
@@ -15,8 +14,7 @@ constexpr int MostNumbers = 1000;
 
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
   return stamp;
@@ -43,16 +41,9 @@ std::string CreateTimeStampedFile(const std::string& folder, const std::string& 
     const std::string name = Numbered(stamp, number, extension);
     // Exclusive: another game naming its file in the same second, or anything already at the
     // name (a link included), makes this one take the next number.
-    const int file = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file >= 0) {
-      ::close(file);
-      error.clear();
-      return name;
-    }
-    if (errno != EEXIST) {
-      error.assign(errno, std::generic_category());
-      return {};
-    }
+    error = CreateNewFile(folder + "/" + name);
+    if (!error) return name;
+    if (error != std::errc::file_exists) return {};
   }
   error = std::make_error_code(std::errc::file_exists);
   return {};

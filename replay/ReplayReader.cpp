@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/system/Files.h"
 #include "replay/ReplayLines.h"
 #include "replay/ScriptLine.h"
 
@@ -194,10 +195,10 @@ TReplay ReadReplay(const std::string& bytes, const std::string& name) {
 
 TReplay ReadReplayFile(const std::string& path) {
   std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
+  const auto size = std::filesystem::file_size(FilePath(path), error);
   if (error) throw TReplayError(path + ": " + error.message());
   if (size > LargestReplayBytes) throw TReplayError(path + ": larger than a replay can be");
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(FilePath(path), std::ios::binary);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
     throw TReplayError(path + ": cannot be read");

@@ -2,10 +2,8 @@
 #include "tuning/OptionsFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/system/Files.h"
 #include "tuning/SettingsFile.h"
 
 namespace {
@@ -18,25 +16,13 @@ constexpr std::string_view Words[] = {"sound", "volume", "pilot"};
 
 std::vector<std::string> ReadOptionsLines(const std::string& fileName, std::string& problem) {
   problem.clear();
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) problem = fileName + " cannot be read";
+  std::string bytes;
+  const int code = ReadFileStart(fileName, LongestFile + 1, bytes);
+  if (code != FileDone) {
+    if (code != FileNotFound) problem = fileName + " cannot be read";
     return {};
   }
-  std::string bytes;
-  char buffer[LongestFile + 1];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) problem = fileName + " cannot be read";
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > LongestFile) {
-      problem = fileName + " is too long";
-      break;
-    }
-  }
-  ::close(fd);
+  if (bytes.size() > LongestFile) problem = fileName + " is too long";
   if (!problem.empty()) return {};
 
   std::vector<std::string> lines;

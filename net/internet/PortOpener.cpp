@@ -1,15 +1,12 @@
 // The asking thread: router mapping, STUN, the lines for the player, the lease kept while hosting.
 #include "net/internet/PortOpener.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <random>
 
 #include "net/internet/InternetLines.h"
 #include "net/internet/RouterPort.h"
+#include "platform/network/Network.h"
 
 namespace {
 
@@ -24,14 +21,9 @@ constexpr std::size_t MaxInbox = 8;
 
 // The STUN server's IPv4 address; nullopt when the name does not resolve.
 std::optional<TEndpoint> Resolve(const std::string& host, uint16_t port) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
-  const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-  freeaddrinfo(found);
-  return TEndpoint{address, port};
+  const std::optional<uint32_t> address = ResolveIpv4(host);
+  if (!address) return std::nullopt;
+  return TEndpoint{*address, port};
 }
 
 }  // namespace

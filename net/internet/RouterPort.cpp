@@ -1,16 +1,17 @@
 // UPnP IGD through miniupnpc and NAT-PMP through libnatpmp: the only code that speaks to either.
 #include "net/internet/RouterPort.h"
 
-#include <arpa/inet.h>
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
 #include <natpmp.h>
-#include <sys/select.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+#include "platform/network/Sockets.h"
+#include "platform/network/Network.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::optional<natpmpresp_t> NatPmpAnswer(natpmp_t& session, TClock::time_point d
     getnatpmprequesttimeout(&session, &retry);
     const long long retryUs = static_cast<long long>(retry.tv_sec) * 1000000 + retry.tv_usec;
     const long long waitUs = std::min<long long>(std::max<long long>(retryUs, 0), left.count());
-    timeval wait{static_cast<time_t>(waitUs / 1000000), static_cast<suseconds_t>(waitUs % 1000000)};
+    timeval wait{static_cast<decltype(timeval::tv_sec)>(waitUs / 1000000), static_cast<decltype(timeval::tv_usec)>(waitUs % 1000000)};
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(session.s, &readable);
@@ -122,7 +123,9 @@ struct TRouterPort::TState {
 };
 
 TRouterPort::TRouterPort(uint16_t port, std::chrono::milliseconds budget)
-    : State(std::make_unique<TState>(port, budget)) {}
+    : State(std::make_unique<TState>(port, budget)) {
+  StartSockets();
+}
 
 TRouterPort::~TRouterPort() {
   if (State->HaveUrls) FreeUPNPUrls(&State->Urls);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "net/transport/Link.h"
+#include "platform/network/Network.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr size_t SocketBufferBytes = 256 * 1024;
 void StartLibrary() {
   static std::once_flag started;
   std::call_once(started, [] {
+    StartSockets();
     if (enet_initialize() != 0) throw std::runtime_error("The network library cannot start");
     std::atexit(enet_deinitialize);
   });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder's sources include a header of a folder it may not depend on, or SDL, the
 # browser's (emscripten's), ENet, miniupnpc, libnatpmp or libsodium outside the folders that link
-# them.
+# them, or Windows' own headers outside the platform layer (platform/ and the folders in it,
+# audio/) and programs/ (the entry point and the player's folder).
 #   check_layers.sh RULES SOURCE_DIR
 # RULES has a line a folder, "folder: dependency ... [SDL] [BROWSER] [ENET] [ROUTER] [SODIUM]", written by
 # CMakeLists.txt; ROUTER stands for miniupnpc and libnatpmp.
@@ -56,6 +57,12 @@ grep -H '^#include ' "${sources[@]}" | awk -v rules="$rules" '
   }
   {
     source = $0; sub(/:.*/, "", source)
+    if ($0 ~ /^[^:]*:#include <(windows|winsock2|ws2tcpip|iphlpapi|shlobj|shellapi|io|direct)\.h>/ &&
+        source !~ /^(platform|audio|programs)\//) {
+      printf "%s includes a header of Windows, which only platform/, audio/ and programs/ may\n", source
+      failures++
+      next
+    }
     header = $0; sub(/^[^:]*:#include /, "", header)
     folder = source; sub(/\/[^\/]*$/, "", folder)
     if (header ~ /^"/) {

@@ -1,0 +1,11 @@
+// The system's socket declarations (select, getsockname, inet_ntop), for the code that works
+// beside the router's library on its sockets (net/internet/RouterPort.cpp).
+#pragma once
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#endif

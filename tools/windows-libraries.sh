@@ -1,0 +1,119 @@
+# Sourced by tools/windows: builds the static libraries the Windows game links (SDL2, freetype,
+# SDL2_ttf, SDL2_mixer with WAV only, SDL2_image with its built-in PNG code, ENet, miniupnpc,
+# libnatpmp and GoogleTest) from Debian's source packages with MinGW-w64, into a folder named after
+# the packages' versions and this file, so a later run with the same sources reuses it.
+
+VANTOR_WINDOWS_SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image enet miniupnpc libnatpmp
+  googletest)
+VANTOR_MINGW=x86_64-w64-mingw32
+
+# apt-get source needs the deb-src type beside every deb entry; adds it where it is missing.
+vantor_enable_sources() {
+  apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && $sudo sed -i -E '/^Types:/{/deb-src/!s/$/ deb-src/}' "$file"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    local entries
+    entries=$(grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      | grep -vxFf <(grep -E '^deb-src ' /etc/apt/sources.list) || true)
+    [ -n "$entries" ] && printf '%s\n' "$entries" | $sudo tee -a /etc/apt/sources.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+}
+
+# The source packages' file names (name_version.dsc), one a line: the libraries' cache key.
+vantor_source_versions() {
+  local package
+  for package in "${VANTOR_WINDOWS_SOURCES[@]}"; do
+    apt-get source --print-uris -qq "$package" | grep -o "'[^']*\.dsc'" | head -n 1 | tr -d "'" \
+      | xargs basename
+  done
+}
+
+# vantor_windows_libraries CACHE: prints the folder holding the installed libraries, building them
+# first when that folder is not complete.
+vantor_windows_libraries() {
+  local cache=$1 versions key prefix
+  versions=$(vantor_source_versions)
+  key=$( { printf '%s\n' "$versions"; cat "${BASH_SOURCE[0]}" "$VANTOR_ROOT/cmake/MinGW.cmake"; } \
+    | sha256sum | cut -c1-16)
+  prefix=$cache/$key
+  if [ ! -f "$prefix/complete" ]; then
+    echo "Building the Windows libraries into $prefix" >&2
+    rm -rf "$prefix" "$cache/work-$key"
+    mkdir -p "$prefix" "$cache/work-$key"
+    # A shell of its own, so that any failing step stops the build.
+    (cd "$cache/work-$key" && VANTOR_ROOT=$VANTOR_ROOT VANTOR_JOBS=$VANTOR_JOBS bash -euo pipefail -c \
+      'source "$1"; vantor_build_libraries "$2"' _ "${BASH_SOURCE[0]}" "$prefix") \
+      >"$cache/work-$key.log" 2>&1 || {
+      tail -n 40 "$cache/work-$key.log" >&2
+      echo "tools/windows: the libraries failed to build; the whole log is $cache/work-$key.log" >&2
+      return 1
+    }
+    printf '%s\n' "$versions" >"$prefix/complete"
+    rm -rf "$cache/work-$key" "$cache/work-$key.log"
+    # Libraries of other sources or recipes are not used again.
+    find "$cache" -mindepth 1 -maxdepth 1 ! -name "$key" -exec rm -rf {} +
+  fi
+  echo "$prefix"
+}
+
+# Runs in an empty work folder.
+vantor_build_libraries() {
+  local prefix=$1 package
+  for package in "${VANTOR_WINDOWS_SOURCES[@]}"; do
+    apt-get source -qq "$package" >/dev/null
+  done
+  export VANTOR_WINDOWS_LIBS=$prefix
+  vantor_cmake_library libsdl2-[0-9]* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  vantor_cmake_library freetype-[0-9]* -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
+    -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+  vantor_cmake_library libsdl2-ttf-[0-9]* -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+  vantor_cmake_library libsdl2-mixer-[0-9]* -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  local formats=(AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV) off=() format
+  for format in "${formats[@]}"; do off+=("-DSDL2IMAGE_$format=OFF"); done
+  vantor_cmake_library libsdl2-image-[0-9]* -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON "${off[@]}"
+  # Its config file asks for the JPEG and PNG libraries even though the built-in code reads both.
+  sed -i -E 's/^(if\(SDL2IMAGE_(JPG|PNG) AND NOT SDL2IMAGE_VENDORED)/\1 AND NOT SDL2IMAGE_BACKEND_STB/' \
+    "$prefix"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake
+  vantor_cmake_library miniupnpc-[0-9]* -DUPNPC_BUILD_SHARED=OFF -DUPNPC_BUILD_TESTS=OFF -DUPNPC_BUILD_SAMPLE=OFF
+  vantor_cmake_library googletest-[0-9]* -DBUILD_GMOCK=OFF
+  # ENet and libnatpmp install nothing for Windows: their few C files, compiled as a static library.
+  vantor_plain_library enet-[0-9]* enet "" callbacks.c compress.c host.c list.c packet.c peer.c protocol.c win32.c
+  mkdir -p "$prefix/include/enet" && cp enet-[0-9]*/include/enet/*.h "$prefix/include/enet/"
+  vantor_plain_library libnatpmp-[0-9]* natpmp "-DWIN32 -DSTATICLIB -DENABLE_STRNATPMPERR" natpmp.c \
+    getgateway.c wingettimeofday.c
+  cp libnatpmp-[0-9]*/natpmp.h libnatpmp-[0-9]*/declspec.h "$prefix/include/"
+}
+
+vantor_cmake_library() {
+  local source=$1
+  shift
+  cmake -S "$source" -B "build-$source" -DCMAKE_TOOLCHAIN_FILE="$VANTOR_ROOT/cmake/MinGW.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$VANTOR_WINDOWS_LIBS" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@"
+  cmake --build "build-$source" -j"$VANTOR_JOBS"
+  cmake --install "build-$source"
+}
+
+# vantor_plain_library SOURCE NAME DEFINES FILES...
+vantor_plain_library() {
+  local source=$1 name=$2 defines=$3 file objects=()
+  shift 3
+  mkdir -p "build-$source"
+  for file in "$@"; do
+    # shellcheck disable=SC2086 # the definitions are split on purpose
+    "$VANTOR_MINGW-gcc-posix" -O2 $defines -I"$source" -I"$source/include" -c "$source/$file" \
+      -o "build-$source/${file%.c}.o"
+    objects+=("build-$source/${file%.c}.o")
+  done
+  mkdir -p "$VANTOR_WINDOWS_LIBS/lib"
+  "$VANTOR_MINGW-ar" rcs "$VANTOR_WINDOWS_LIBS/lib/lib$name.a" "${objects[@]}"
+}

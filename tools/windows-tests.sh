@@ -1,0 +1,1 @@
+vantor_windows_tests() { echo "no Windows tests yet"; }
