@@ -20,6 +20,7 @@
 #include "replay/ReplayReader.h"
 #include "replay/Screenshots.h"
 #include "snapshot/GameState.h"
+#include "platform/system/System.h"
 #include "programs/Script.h"
 #include "tuning/SettingsFile.h"
 
@@ -601,9 +602,14 @@ TEST_F(Replay, ALongFileCostsLittleMoreThanItsBytesAndTheWindowKeepsAnswering) {
   std::string bytes = "start\n";
   while (bytes.size() < (4u << 20) - 16) bytes += "focus 1\n";
   bytes += "frames 1\n";
+#ifdef __GLIBC__
+  // glibc's heap counters tell what the reading kept; other C libraries have none.
   const std::size_t before = mallinfo2().uordblks;
+#endif
   TReplay replay = ReadReplay(bytes, "long");
+#ifdef __GLIBC__
   EXPECT_LT(mallinfo2().uordblks - before, 2 * bytes.size());
+#endif
 
   GameFixture fixture;
   THeadless& game = fixture.Start();
@@ -651,8 +657,7 @@ std::vector<std::string> StampsFromNow(int seconds) {
   std::vector<std::string> stamps;
   for (int ahead = 0; ahead < seconds; ++ahead) {
     const std::time_t when = std::time(nullptr) + ahead;
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = LocalTime(when);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
     stamps.push_back(stamp);
@@ -680,8 +685,14 @@ TEST_F(Replay, ANameAlreadyTakenIsNeverWrittenThrough) {
   GameFixture fixture;
   const fs::path folder = fixture.Folder.Path / "replays";
   fs::create_directories(folder);
-  for (const std::string& stamp : StampsFromNow(5))
-    fs::create_symlink(fixture.Folder.Path / ("elsewhere-" + stamp), folder / (stamp + ".vantor"));
+  for (const std::string& stamp : StampsFromNow(5)) {
+    std::error_code error;
+    fs::create_symlink(fixture.Folder.Path / ("elsewhere-" + stamp), folder / (stamp + ".vantor"), error);
+    // Windows lets only administrators make them.
+    if (error == std::errc::function_not_supported || error == std::errc::operation_not_permitted)
+      GTEST_SKIP() << "no symbolic links here: " << error.message();
+    ASSERT_FALSE(error) << error.message();
+  }
   THeadless& game = fixture.Start();
   Recording recording(game);
   StartRound(game);

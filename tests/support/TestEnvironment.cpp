@@ -1,11 +1,16 @@
 // Every test program runs SDL without a display: offscreen video, the software renderer, no sound.
+// A driver already named in the environment is kept.
 #include <cstdlib>
+#include <utility>
+
+#include "platform/system/System.h"
 
 namespace {
 const bool HeadlessSdl = [] {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::pair<const char*, const char*> drivers[] = {
+      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (const auto& [name, value] : drivers)
+    if (!std::getenv(name)) SetEnvironment(name, value);
   return true;
 }();
 }  // namespace

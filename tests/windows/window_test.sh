@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The window game under Wine on an X server of its own: its main menu shows, and Return starts a
+# round (the round's replay file appears, and the picture changes). Needs WINEPREFIX set to a
+# prefix started on the X server DISPLAY names (Wine's desktop process keeps the display it began
+# with).
+#   window_test.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build=$1 work=$2
+rm -rf "$work"
+mkdir -p "$work"
+cp "$build"/share/vantor/*.txt "$work/"
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+failures=0
+expect() {
+  if eval "$2"; then echo "passed $1"; else echo "FAILED $1" >&2; failures=$((failures + 1)); fi
+}
+# waits up to 30 s for a condition, checking it ten times a second.
+wait_for() {
+  for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done
+  return 1
+}
+# The mean brightness of the screen, 0 to 1.
+brightness() { import -window root "$work/$1.png" && convert "$work/$1.png" -colorspace Gray -format '%[fx:mean]' info:; }
+
+(cd "$work" && SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy exec wine "$build/vantor.exe" >game.log 2>&1) &
+game=$!
+window=""
+expect "the game's window opens" 'wait_for "window=\$(xdotool search --name \"^Vantor by\" 2>/dev/null | head -n 1); [ -n \"\$window\" ]"'
+# The menu is drawn once the first frames ran: something lights the screen.
+expect "the main menu shows" 'wait_for "[ \"\$(brightness menu)\" != 0 ]"'
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool keydown Return sleep 0.15 keyup Return
+expect "Return starts a round, which the recorder writes" 'wait_for "ls \"$work\"/replays/*.vantor >/dev/null 2>&1"'
+expect "the round's picture is not the menu's" 'sleep 0.5; ! cmp -s <(convert "$work/menu.png" rgb:-) <(import -window root rgb:-)'
+echo "$((4 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
