@@ -77,7 +77,10 @@ play() {
 failures=0
 check() {
   local name=$1 folder=$2
-  local host=$folder/host/out.txt guest=$folder/guest/out.txt
+  # The host says first, on its own, that it waits and how to join: the shared game follows.
+  local host=$folder/host/game.txt guest=$folder/guest/game.txt
+  sed -n '/^Net.Connected=/,$p' "$folder/host/out.txt" >"$host"
+  sed -n '/^Net.Connected=/,$p' "$folder/guest/out.txt" >"$guest"
   local played
   played=$(grep '^Net.Frame=' "$host" | tail -n 1 | cut -d= -f2)
   if ! cmp -s "$host" "$guest"; then
