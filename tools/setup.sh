@@ -29,6 +29,32 @@ vantor_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The newest version of a Debian source package the apt sources offer; empty when none does.
+vantor_source_version() {
+  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1
+}
+
+# apt-get source needs deb-src entries: where the system has none, the existing entries get the
+# type added, for the same archives.
+vantor_enable_sources() {
+  [ -n "$(vantor_source_version libsdl2)" ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$file" ] || continue
+    $sudo sed -i -E '/^Types:/{/deb-src/!s/^Types:(.*)$/Types:\1 deb-src/}' "$file"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$file" ] || continue
+    grep -qE '^[[:space:]]*deb-src[[:space:]]' "$file" ||
+      $sudo sed -i -E 's/^([[:space:]]*)deb([[:space:]].*)$/&\n\1deb-src\2/' "$file"
+  done
+  $sudo apt-get update -qq
+  [ -n "$(vantor_source_version libsdl2)" ] ||
+    { echo "$(basename "$0"): no source packages are available from the system's apt sources" >&2; exit 1; }
+}
+
 # The game, its tests and the benchmarks: tools/play and tools/test share this tree, so neither
 # rebuilds what the other has built. -O2: -O3 builds slower, and g++ 12 then warns falsely inside
 # std::string. lld links the many test programs in a third of the time.

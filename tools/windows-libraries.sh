@@ -7,31 +7,10 @@ VANTOR_WINDOWS_SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image
   googletest)
 VANTOR_MINGW=x86_64-w64-mingw32
 
-# apt-get source needs the deb-src type beside every deb entry; adds it where it is missing.
-vantor_enable_sources() {
-  apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc' && return 0
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && $sudo sed -i -E '/^Types:/{/deb-src/!s/$/ deb-src/}' "$file"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    local entries
-    entries=$(grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-      | grep -vxFf <(grep -E '^deb-src ' /etc/apt/sources.list) || true)
-    [ -n "$entries" ] && printf '%s\n' "$entries" | $sudo tee -a /etc/apt/sources.list >/dev/null
-  fi
-  $sudo apt-get update -qq
-}
-
-# The source packages' file names (name_version.dsc), one a line: the libraries' cache key.
+# The source packages and their versions, one a line: the libraries' cache key.
 vantor_source_versions() {
   local package
-  for package in "${VANTOR_WINDOWS_SOURCES[@]}"; do
-    apt-get source --print-uris -qq "$package" | grep -o "'[^']*\.dsc'" | head -n 1 | tr -d "'" \
-      | xargs basename
-  done
+  for package in "${VANTOR_WINDOWS_SOURCES[@]}"; do echo "$package $(vantor_source_version "$package")"; done
 }
 
 # vantor_windows_libraries CACHE: prints the folder holding the installed libraries, building them
