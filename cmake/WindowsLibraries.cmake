@@ -8,6 +8,7 @@ find_package(SDL2_image REQUIRED CONFIG)
 find_package(miniupnpc REQUIRED CONFIG)
 find_library(ENET_LIBRARY enet REQUIRED)
 find_library(NATPMP_LIBRARY natpmp REQUIRED)
+find_library(SODIUM_LIBRARY sodium REQUIRED)
 find_path(WINDOWS_LIBS_INCLUDE_DIR enet/enet.h REQUIRED)
 
 function(vantor_windows_library name)
@@ -23,10 +24,13 @@ vantor_windows_library(PkgConfig::SDL2_TTF LINK SDL2_ttf::SDL2_ttf-static)
 vantor_windows_library(PkgConfig::SDL2_MIXER LINK SDL2_mixer::SDL2_mixer-static)
 vantor_windows_library(PkgConfig::SDL2_IMAGE LINK SDL2_image::SDL2_image-static)
 vantor_windows_library(PkgConfig::ENET LINK ${ENET_LIBRARY} ws2_32 winmm INCLUDE ${WINDOWS_LIBS_INCLUDE_DIR})
-# Both routers' libraries declare their functions for a DLL unless told they are linked statically;
-# libnatpmp's header also asks for WIN32, which strict C++ does not define.
+# Both routers' libraries, like libsodium, declare their functions for a DLL unless told they are
+# linked statically; libnatpmp's header also asks for WIN32, which strict C++ does not define.
 vantor_windows_library(PkgConfig::MINIUPNPC LINK miniupnpc::miniupnpc DEFINE MINIUPNP_STATICLIB)
 vantor_windows_library(NATPMP::natpmp LINK ${NATPMP_LIBRARY} ws2_32 iphlpapi DEFINE STATICLIB WIN32
+                       INCLUDE ${WINDOWS_LIBS_INCLUDE_DIR})
+# libsodium's random numbers come from advapi32's RtlGenRandom.
+vantor_windows_library(PkgConfig::SODIUM LINK ${SODIUM_LIBRARY} advapi32 DEFINE SODIUM_STATIC
                        INCLUDE ${WINDOWS_LIBS_INCLUDE_DIR})
 
 # Windows' headers without their rarely used parts (winsock.h among them, which clashes with

@@ -1,10 +1,10 @@
 # Sourced by tools/windows: builds the static libraries the Windows game links (SDL2, freetype,
 # SDL2_ttf, SDL2_mixer with WAV only, SDL2_image with its built-in PNG code, ENet, miniupnpc,
-# libnatpmp and GoogleTest) from Debian's source packages with MinGW-w64, into a folder named after
+# libnatpmp, libsodium and GoogleTest) from Debian's source packages with MinGW-w64, into a folder named after
 # the packages' versions and this file, so a later run with the same sources reuses it.
 
 VANTOR_WINDOWS_SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image enet miniupnpc libnatpmp
-  googletest)
+  libsodium googletest)
 VANTOR_MINGW=x86_64-w64-mingw32
 
 # The source packages and their versions, one a line: the libraries' cache key.
@@ -70,6 +70,24 @@ vantor_build_libraries() {
   vantor_plain_library libnatpmp-[0-9]* natpmp "-DWIN32 -DSTATICLIB -DENABLE_STRNATPMPERR" natpmp.c \
     getgateway.c wingettimeofday.c
   cp libnatpmp-[0-9]*/natpmp.h libnatpmp-[0-9]*/declspec.h "$prefix/include/"
+  vantor_sodium_library libsodium-[0-9]*
+}
+
+# libsodium's source package holds no configure script (making one needs autotools); its C files
+# need nothing configured but the version header, and then build the portable code throughout.
+vantor_sodium_library() {
+  local source=$1 include=$1/src/libsodium/include
+  local version=${source#libsodium-}
+  sed -e "s/@VERSION@/$version/" \
+    -e "s/@SODIUM_LIBRARY_VERSION_MAJOR@/$(sed -n 's/^SODIUM_LIBRARY_VERSION_MAJOR=//p' "$source/configure.ac")/" \
+    -e "s/@SODIUM_LIBRARY_VERSION_MINOR@/$(sed -n 's/^SODIUM_LIBRARY_VERSION_MINOR=//p' "$source/configure.ac")/" \
+    -e 's/@SODIUM_LIBRARY_MINIMAL_DEF@//' "$include/sodium/version.h.in" >"$include/sodium/version.h"
+  local files
+  mapfile -t files < <(cd "$source" && find src/libsodium -name '*.c' | sort)
+  vantor_plain_library "$source" sodium "-DSODIUM_STATIC -DNATIVE_LITTLE_ENDIAN -I$include -I$include/sodium" \
+    "${files[@]}"
+  mkdir -p "$prefix/include"
+  cp -r "$include/sodium.h" "$include/sodium" "$prefix/include/"
 }
 
 vantor_cmake_library() {
@@ -88,11 +106,13 @@ vantor_plain_library() {
   shift 3
   mkdir -p "build-$source"
   for file in "$@"; do
-    # shellcheck disable=SC2086 # the definitions are split on purpose
-    "$VANTOR_MINGW-gcc-posix" -O2 $defines -I"$source" -I"$source/include" -c "$source/$file" \
-      -o "build-$source/${file%.c}.o"
-    objects+=("build-$source/${file%.c}.o")
+    objects+=("build-$source/$(echo "${file%.c}" | tr / _).o")
   done
+  # Four at a time: a source package's files are independent.
+  local index
+  for index in "${!objects[@]}"; do printf '%s\0%s\0' "$source/${*:index+1:1}" "${objects[index]}"; done |
+    xargs -0 -n 2 -P "$VANTOR_JOBS" sh -c '"$0" -O2 '"$defines"' -I"'"$source"'" -I"'"$source"'/include" -c "$1" -o "$2"' \
+      "$VANTOR_MINGW-gcc-posix"
   mkdir -p "$VANTOR_WINDOWS_LIBS/lib"
   "$VANTOR_MINGW-ar" rcs "$VANTOR_WINDOWS_LIBS/lib/lib$name.a" "${objects[@]}"
 }

@@ -61,7 +61,14 @@ play() {
   local port=$((7000 + seed % 1000))
   (cd "$folder/host" && "${@:2:1}" --host "$port" --no-upnp --name Ann script.txt >out.txt 2>err.txt) &
   local host=$!
-  (cd "$folder/guest" && "${@:3:1}" --join "127.0.0.1:$port" --name Bob script.txt >out.txt 2>err.txt) &
+  # The guest joins with the code the host draws and prints once it listens.
+  local code=""
+  for _ in $(seq 300); do
+    code=$(sed -n "s/^This game's join code: //p" "$folder/host/out.txt" 2>/dev/null)
+    [ -n "$code" ] && break
+    sleep 0.1
+  done
+  (cd "$folder/guest" && "${@:3:1}" --join "127.0.0.1:$port/$code" --name Bob script.txt >out.txt 2>err.txt) &
   local guest=$!
   local status=0
   wait "$host" || status=1
