@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "programs/UserFolder.h"
+
 namespace {
 
 enum class TTakes { Nothing, Value, OptionalValue };
@@ -65,7 +67,7 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
       {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 0 to 2 (1 unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = CheckedValue(ParseDelay, value); }},
-      {"--home", TTakes::Nothing, "", "use the player's own folder, $XDG_DATA_HOME/vantor",
+      {"--home", TTakes::Nothing, "", UserFolderHelp,
        [](TOptions& o, const std::string&) { o.Home = true; }},
       {"--pilot", TTakes::Value, "N=LEVEL[:SEED]",
        "a computer flies ship N (1 or 2): person, easy, normal or hard",

@@ -17,6 +17,9 @@ class EUserFolderError : public std::runtime_error {
 inline constexpr std::array<const char*, 4> DeliveredSettingsFiles = {"gamelogic.txt", "x_wing.txt",
                                                                       "tiefig.txt", "tiedef.txt"};
 
+// What --help says of --home, naming this system's folder.
+extern const char* const UserFolderHelp;
+
 // Each system's own (UserFolderPosix.cpp, UserFolderWindows.cpp): the player's folder as the
 // environment names it, and the running game's executable. Both raise EUserFolderError.
 std::filesystem::path SystemUserFolder();

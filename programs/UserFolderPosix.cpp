@@ -12,6 +12,8 @@ bool AbsoluteFolder(const char* value) { return value != nullptr && value[0] == 
 
 }  // namespace
 
+const char* const UserFolderHelp = "use the player's own folder, $XDG_DATA_HOME/vantor";
+
 fs::path UserFolderPath(const char* xdgDataHome, const char* home) {
   if (AbsoluteFolder(xdgDataHome)) return fs::path(xdgDataHome) / "vantor";
   if (AbsoluteFolder(home)) return fs::path(home) / ".local/share/vantor";

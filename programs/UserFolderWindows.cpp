@@ -9,6 +9,8 @@
 
 namespace fs = std::filesystem;
 
+const char* const UserFolderHelp = "use the player's own folder, %APPDATA%\\vantor";
+
 fs::path UserFolderPath(const wchar_t* appData) {
   if (appData != nullptr && *appData != L'\0') {
     const fs::path folder(appData);
