@@ -110,9 +110,11 @@ struct DiskAudio {
   }
 };
 
+// Until the audio thread has mixed that many more buffers, however busy the machine.
 void PlayFor(TMixer& mixer, uint64_t buffers) {
   const uint64_t until = mixer.BuffersMixed() + buffers;
-  for (int wait = 0; wait < 300 && mixer.BuffersMixed() < until; ++wait)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (mixer.BuffersMixed() < until && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

@@ -253,12 +253,12 @@ TEST(NetFaults, AGuestThatLeavesIsShownOnTheHostsMenu) {
   host.Game.Frames(1);
   host.Game.KeyUp(vk::Return);
   bool played = false;
-  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) {
+  for (const nettest::TDeadline deadline(60s); host.Session->Live() && !deadline.Passed();) {
     host.Game.Frames(1);
     played = played || form.ScreenState == ssPlaying;
   }
   ASSERT_FALSE(host.Session->Live());
-  ASSERT_EQ(guest.Process->Wait(10s), 0);
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
   EXPECT_TRUE(played) << "the guest left in the middle of a round";
   host.Game.Frames(1);
   ASSERT_EQ(form.ScreenState, ssMainMenu);
@@ -337,9 +337,10 @@ TEST(NetFaults, ASecondGuestIsRefusedWithAReasonAndTheFirstPlaysOn) {
   TRemoteGuest first(host, "frames 100000\n");
   ASSERT_TRUE(host.Session->WaitForStart(20000));
   TRemoteGuest second(host, "print Net.Connected\n", "Cy");
-  for (int turn = 0; turn < 2000 && second.Output().find("Net.Connected") == std::string::npos; ++turn)
+  for (const nettest::TDeadline deadline(60s);
+       second.Output().find("Net.Connected") == std::string::npos && !deadline.Passed();)
     host.Game.Frames(1);
-  EXPECT_EQ(second.Process->Wait(10s), 0);
+  EXPECT_EQ(second.Process->Wait(30s), 0);
   EXPECT_EQ(second.Output(), "error: The host at 127.0.0.1:" + std::to_string(port) +
                                  " refused: This game already has a guest.\nNet.Connected=0\n");
   const int framesBefore = std::stoi(host.Game.Print("Net.Frame"));
@@ -419,7 +420,7 @@ struct TRoguePeer {
   void Send(const TPacket& packet) { SendBytes(EncodePacket(packet)); }
   // Services both ends until the rogue has received a packet; nullopt if none comes.
   std::optional<TPacket> Receive(TLocalPlayer& host) {
-    for (int turn = 0; turn < 2000; ++turn) {
+    for (const nettest::TDeadline deadline(30s); !deadline.Passed();) {
       host.Session->Service();
       const TLink::TEvent event = Link->Poll(2);
       if (event.Kind == TLink::TEvent::Connected) Peer = event.Peer;
@@ -430,7 +431,8 @@ struct TRoguePeer {
   }
   // Joins with the host's code and connects.
   bool Connect(TLocalPlayer& host) {
-    for (int turn = 0; turn < 2000 && Peer < 0; ++turn) {
+    int turn = 0;
+    for (const nettest::TDeadline deadline(30s); Peer < 0 && !deadline.Passed(); ++turn) {
       if (!Joined && turn % 100 == 0) Link->SendDatagram(0x7F000001, Port, Ask.Request());
       host.Session->Service();
       const TLink::TEvent event = Link->Poll(2);
@@ -508,7 +510,7 @@ TEST(NetFaults, AGuestOfAnotherVersionIsToldWhy) {
   std::vector<uint8_t> request = ask.Request();
   request[2] = 3;
   old->SendDatagram(0x7F000001, port, request);
-  for (int turn = 0; turn < 2000 && !reason; ++turn) {
+  for (const nettest::TDeadline deadline(30s); !reason && !deadline.Passed();) {
     host.Session->Service();
     old->Poll(2);
   }
@@ -577,7 +579,7 @@ TEST(NetFaults, AHostileHostCannotReachTheGuestsScreenFilesOrPadsAndIsLeftOnceSt
   TLocalPlayer guest(options);
   int peer = -1;
   bool helloHeard = false;
-  for (int turn = 0; turn < 2000 && !helloHeard; ++turn) {
+  for (const nettest::TDeadline deadline(30s); !helloHeard && !deadline.Passed();) {
     guest.Session->Service();
     const TLink::TEvent event = rogue->Poll(2);
     if (event.Kind == TLink::TEvent::Connected) peer = event.Peer;
@@ -677,7 +679,7 @@ TEST(NetPads, PadsPluggedInBeforeDriveTheShipAndComeBackAsTheyAreWhenTheSessionE
   pad("2 button a up");
   pad("2 disconnect");
   pad("3 connect");
-  for (int frame = 0; frame < 2000 && host.Session->Live(); ++frame) game.Frames(1);
+  for (const nettest::TDeadline deadline(60s); host.Session->Live() && !deadline.Passed();) game.Frames(1);
   ASSERT_FALSE(host.Session->Live());
   EXPECT_EQ(form.LocalLines.Text(0), "Bob left the game");
 
@@ -760,7 +762,8 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   ASSERT_GE(guessed.size(), 2u) << "shots on the guess";
   sounds.Started.clear();
   send(TRollback::Window, 0);
-  for (int turn = 0; turn < 200 && host.Session->Rollbacks() == 0; ++turn) {
+  // Until the true halves have come in and been corrected for, however busy the machine.
+  for (const nettest::TDeadline deadline(30s); host.Session->Rollbacks() == 0 && !deadline.Passed();) {
     host.Session->Service();
     std::this_thread::sleep_for(1ms);
   }

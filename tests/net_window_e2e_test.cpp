@@ -25,7 +25,6 @@ class NetWindows : public ::testing::Test {
     ASSERT_FALSE(WaitForWindowOf(Guest).empty());
     Shell("xdotool windowmove " + WaitForWindowOf(Host) + " 0 0");
     Shell("xdotool windowmove " + WaitForWindowOf(Guest) + " 700 0");
-    std::this_thread::sleep_for(1500ms);  // the guest joins
   }
   void TearDown() override {
     Stop(Guest);
@@ -59,6 +58,11 @@ class NetWindows : public ::testing::Test {
     std::this_thread::sleep_for(time);
     Shell("xdotool keyup " + keys);
   }
+  // The same, until `happened` holds.
+  bool HoldUntil(pid_t game, const std::string& keys, const std::function<bool()>& happened) {
+    Shell("xdotool windowfocus --sync " + WaitForWindowOf(game));
+    return windowtest::HoldUntil(keys, happened);
+  }
   Picture Shot(pid_t game) { return ShotOf(Display, WaitForWindowOf(game)); }
 
   nettest::TPlayerFolder HostFolder{"host"}, GuestFolder{"guest"};
@@ -66,37 +70,48 @@ class NetWindows : public ::testing::Test {
   pid_t Server = 0, Host = 0, Guest = 0;
 };
 
+// The picture above this machine's own lines at the bottom.
+int Differing(const Picture& one, const Picture& other) {
+  int differing = 0;
+  for (int y = 0; y < 425; ++y)
+    for (int x = 0; x < 640; ++x) differing += std::equal(one.At(x, y), one.At(x, y) + 3, other.At(x, y)) ? 0 : 1;
+  return differing;
+}
+
 TEST_F(NetWindows, EachPlayerFliesTheirOwnShipOnBothScreens) {
-  Hold(Host, "Return", 300ms);
-  std::this_thread::sleep_for(700ms);
-  for (const pid_t game : {Host, Guest}) {
-    const Picture start = Shot(game);
-    ASSERT_EQ(start.Width, 640);
-    EXPECT_GT(start.Count(100, 100, 150, 150, ShipGrey), 100) << "both ships at the start, game " << game;
-  }
+  // Until the guest has joined, the host plays alone, and a guest's arrival takes both back to the
+  // menu: Return stays held on the host until both screens show the round.
+  auto inRound = [this](pid_t game) {
+    const Picture picture = Shot(game);
+    return picture.Width == 640 && !MenuTitleShows(picture) && picture.Count(100, 100, 150, 150, ShipGrey) > 100;
+  };
+  ASSERT_TRUE(HoldUntil(Host, "Return", [&] { return inRound(Host) && inRound(Guest); }))
+      << "both screens show the round's start";
   // Player one (the host) flies straight up to the top edge; player two (the guest, on player
   // one's keys: either set drives the local ship) turns and flies off the other way.
-  Hold(Host, "Up", 800ms);
+  EXPECT_TRUE(HoldUntil(Host, "Up", [this] { return Shot(Host).Count(100, 0, 150, 60, ShipGrey) > 100; }))
+      << "player one reached the top";
   Hold(Guest, "Left", 300ms);
-  Hold(Guest, "Up", 1500ms);
-  // The host pauses: both machines stop at the same frame.
+  EXPECT_TRUE(HoldUntil(Guest, "Up", [this] { return Shot(Guest).Count(100, 100, 150, 150, ShipGrey) < 50; }))
+      << "player two left the start";
+  // The host pauses: both machines stop at the same frame, the guest's once the pause reaches it.
   Hold(Host, "F1", 150ms);
-  std::this_thread::sleep_for(800ms);
-  const Picture host = Shot(Host), guest = Shot(Guest);
+  Picture host, guest;
+  const bool same = WaitFor([&] {
+    host = Shot(Host);
+    guest = Shot(Guest);
+    return host.Width == 640 && guest.Width == 640 && Differing(host, guest) == 0;
+  });
   ASSERT_EQ(host.Width, 640);
   ASSERT_EQ(guest.Width, 640);
+  // The same picture, but for this machine's own lines at the bottom: each names the other player,
+  // and the host's say how to join it.
+  EXPECT_TRUE(same) << Differing(host, guest) << " pixels differ";
   for (const Picture* picture : {&host, &guest}) {
     EXPECT_GT(picture->Count(100, 0, 150, 60, ShipGrey), 100) << "player one reached the top";
     EXPECT_LT(picture->Count(100, 100, 150, 150, ShipGrey), 50) << "both left the start";
     EXPECT_GT(picture->Count(0, 60, 640, 440, ShipGrey), 100) << "player two is somewhere below";
   }
-  // The same picture, but for this machine's own lines at the bottom: each names the other player,
-  // and the host's say how to join it.
-  int differing = 0;
-  for (int y = 0; y < 425; ++y)
-    for (int x = 0; x < 640; ++x)
-      differing += std::equal(host.At(x, y), host.At(x, y) + 3, guest.At(x, y)) ? 0 : 1;
-  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -752,27 +752,39 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
     StartRound(game);
     game.KeyDown(vk::Right);
     game.Frames(20);
-    // Three within one second: the later ones count on. They start just after a second begins
-    // (the names' coarse clock may lag a few milliseconds), so a slow build takes all three in it.
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::this_thread::sleep_for(std::chrono::seconds(1) - (now % std::chrono::seconds(1)) +
-                                std::chrono::milliseconds(50));
-    game.Key(vk::F12);
-    const std::string first = recording.Screenshots.LastName;
-    game.Key(vk::F12);
-    game.Key(vk::F12);
-    ASSERT_EQ(first.size(), std::string("vantor-YYYYMMDD-HHMMSS.png").size());
-    const std::string stem = first.substr(0, first.size() - 4);
-    EXPECT_EQ(recording.Screenshots.LastName, stem + "-3.png");
-    EXPECT_EQ(fixture.Form().MessageText[0], "Screenshot saved: " + stem + "-3.png");
-    EXPECT_EQ(fixture.Form().MessageText[2], "Screenshot saved: " + first);
+    // Every second of the next minute has its plain name taken already, so each screenshot counts
+    // on from its second's -2, and one in the same second as the one before takes the number after
+    // it, however long a busy machine takes to write each.
+    fs::create_directories(fixture.Folder.Path / "screenshots");
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 60; ++second) {
+      std::tm local{};
+      localtime_r(&second, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
+      fixture.Folder.Write("screenshots/" + std::string(stamp) + ".png", "taken");
+    }
+    std::vector<std::string> names;
+    for (int shot = 0; shot < 3; ++shot) {
+      game.Key(vk::F12);
+      names.push_back(recording.Screenshots.LastName);
+      EXPECT_EQ(fixture.Form().MessageText[0], "Screenshot saved: " + names.back());
+    }
+    const std::size_t stemSize = std::string("vantor-YYYYMMDD-HHMMSS").size();
+    for (std::size_t shot = 0; shot < names.size(); ++shot) {
+      ASSERT_GT(names[shot].size(), stemSize);
+      const std::string stem = names[shot].substr(0, stemSize);
+      int number = 2;
+      for (std::size_t before = 0; before < shot; ++before) number += names[before].rfind(stem, 0) == 0;
+      EXPECT_EQ(names[shot], stem + "-" + std::to_string(number) + ".png");
+    }
     game.Frames(5);
     game.Key(vk::Escape);
   }
   fixture.Game.reset();
-  const fs::path shots = fixture.Folder.Path / "screenshots";
   std::map<std::string, std::string> taken;
-  for (const auto& entry : fs::directory_iterator(shots)) taken[entry.path().filename().string()] = ReadFile(entry.path());
+  for (const auto& entry : fs::directory_iterator(fixture.Folder.Path / "screenshots"))
+    if (const std::string bytes = ReadFile(entry.path()); bytes != "taken") taken[entry.path().filename().string()] = bytes;
   ASSERT_EQ(taken.size(), 3u);
   EXPECT_EQ(taken.begin()->second.substr(1, 3), "PNG");
 

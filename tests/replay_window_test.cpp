@@ -59,10 +59,11 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
     while (!window.empty() && window.back() == '\n') window.pop_back();
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
     Shell("xdotool windowfocus --sync " + window);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(WaitFor([&] { return MenuTitleShows(ShotOf(Display, window)); })) << "the main menu did not show";
 
-    Press("Return", 300ms);  // the menu samples the keys ten times a second
-    std::this_thread::sleep_for(300ms);
+    // The round's recording starts with the round.
+    ASSERT_TRUE(HoldUntil("Return", [this] { return FilesIn(Folder.Path / "replays").size() == 1; }))
+        << "the round did not start";
     Press("Right", 250ms);
     Press("Up", 700ms);
     Press("space", 400ms);
@@ -78,13 +79,17 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
     Press("Insert");
     Press("Up", 500ms);
     Press("F12");
-    std::this_thread::sleep_for(300ms);
     Press("F1");  // paused: the picture holds still for the last screenshot and the comparison
-    std::this_thread::sleep_for(300ms);
     Press("F12");
+    // The game takes the keys in order, however late: the second screenshot is of the paused picture.
+    ASSERT_TRUE(WaitFor([this] { return FilesIn(Folder.Path / "screenshots").size() == 2; }));
     Shell("import -display " + Display + " -window " + window + " -depth 8 " + (Folder.Path / "window.png").string());
     Press("Escape");
-    std::this_thread::sleep_for(300ms);
+    // Escape ends the round and its recording.
+    EXPECT_TRUE(WaitFor([this] {
+      const auto replays = FilesIn(Folder.Path / "replays");
+      return !replays.empty() && replays.begin()->second.find("\nkeydown Escape\n") != std::string::npos;
+    }));
     Stop(Game);
     Game = 0;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -169,17 +174,19 @@ TEST_F(RecordedWindow, TheReplayPlayerSaysWhereItStandsAndEndsWithEnterAtTheEnd)
   while (!window.empty() && window.back() == '\n') window.pop_back();
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   Shell("xdotool windowfocus --sync " + window);
-  std::this_thread::sleep_for(700ms);
-  const Picture playing = ShotOf(Display, window);
+  Picture playing;
+  EXPECT_TRUE(WaitFor([&] {
+    playing = ShotOf(Display, window);
+    return playing.Width == 640 && playing.Count(400, 0, 640, LineBottom, LinePaper) > 200;
+  })) << "the line while it plays";
   ASSERT_EQ(playing.Width, 640);
-  EXPECT_GT(playing.Count(400, 0, 640, LineBottom, LinePaper), 200) << "the line while it plays";
   EXPECT_EQ(playing.Count(0, LineBottom, 640, 480, LinePaper), 0) << "nothing of it elsewhere";
   Press("Return");
   EXPECT_EQ(ExitOf(Game, 300ms), -1) << "Enter before the end steers nothing";
 
   Press("F1");
-  const Picture paused = ShotOf(Display, window);
-  EXPECT_LT(LineLeft(paused), LineLeft(playing) - 20) << "\"Paused\" joins the line";
+  EXPECT_TRUE(WaitFor([&] { return LineLeft(ShotOf(Display, window)) < LineLeft(playing) - 20; }))
+      << "\"Paused\" joins the line";
 
   // The replay's own end, as the script driver shows it.
   Folder.Write("replay.vantor", replay + "shot end.bmp\n");

@@ -56,7 +56,7 @@ class WindowGame : public ::testing::Test {
     while (!WindowId.empty() && WindowId.back() == '\n') WindowId.pop_back();
     ASSERT_FALSE(WindowId.empty()) << "the game's window did not appear";
     Shell("xdotool windowfocus --sync " + WindowId);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(WaitFor([this] { return MenuTitleShows(Shot()); })) << "the main menu did not show";
   }
   void TearDown() override {
     Stop(Game);
@@ -64,6 +64,13 @@ class WindowGame : public ::testing::Test {
   }
 
   Picture Shot() { return ShotOf(Display, WindowId); }
+  // Return on the main menu, held until the round shows: the menu gone, both ships at the start.
+  bool StartRound() {
+    return HoldUntil("Return", [this] {
+      const Picture round = Shot();
+      return !MenuTitleShows(round) && round.Count(100, 100, 150, 150, ShipGrey) > 100;
+    });
+  }
   // Holds a key (an X keysym) for the given time: long enough for the game to sample it.
   void Hold(const std::string& key, std::chrono::milliseconds time) {
     Shell("xdotool keydown " + key);
@@ -101,7 +108,7 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   };
   auto press = [this, &settled](const std::string& key) {
     const int before = settled();
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
       Hold(key, 100ms);
       const int after = settled();
       if (after != before) return (after - before + 4) % 4;
@@ -116,12 +123,10 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   for (int attempt = 0; attempt < 12 && settled() != 0; ++attempt) press("Up");
   ASSERT_EQ(settled(), 0) << "back on the first entry, wrapping round";
 
-  Hold("Return", 150ms);
-  std::this_thread::sleep_for(500ms);
+  // Both ships start on top of each other in the 50 x 50 box at (100, 100).
+  ASSERT_TRUE(StartRound()) << "the round did not start";
   Picture round = Shot();
   EXPECT_LT(round.Count(263, 133, 365, 157, [](auto p) { return p[0] > 120; }), 10) << "the menu is gone";
-  // Both ships start on top of each other in the 50 x 50 box at (100, 100).
-  EXPECT_GT(round.Count(100, 100, 150, 150, ShipGrey), 100);
   EXPECT_EQ(round.Count(200, 0, 640, 480, ShipGrey), 0);
 
   // Each player fires straight up from the start: the shots fly through the strip above the box.
@@ -130,14 +135,8 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
   const std::pair<const char*, const char*> fireKeys[] = {{"space", "Space fires player one's shots"},
                                                           {"q", "Q fires player two's shots"}};
   // A loaded machine (the sanitizer build, a busy CI) runs fewer frames a second, so the pictures
-  // are sampled until they show the change or a few seconds have passed.
-  auto within = [this, &shotsAbove](auto holds) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      std::this_thread::sleep_for(400ms);
-      if (holds(shotsAbove(Shot()))) return true;
-    }
-    return false;
-  };
+  // are sampled until they show the change.
+  auto within = [this, &shotsAbove](auto holds) { return WaitFor([&] { return holds(shotsAbove(Shot())); }); };
   for (const auto& [key, what] : fireKeys) {
     Shell(std::string("xdotool keydown ") + key);
     EXPECT_TRUE(within([](int shots) { return shots > 10; })) << what;
@@ -147,18 +146,18 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
 
   // Player one turns clockwise with Right and flies with Up, away from player two.
   Hold("Right", 250ms);
-  Hold("Up", 1500ms);
-  Picture moved = Shot();
+  Picture moved;
+  EXPECT_TRUE(HoldUntil("Up", [&] {
+    moved = Shot();
+    return moved.Count(0, 0, 640, 480, ShipGrey) - moved.Count(90, 90, 160, 160, ShipGrey) > 100;
+  })) << "player one flew away";
   EXPECT_GT(moved.Count(100, 100, 150, 150, ShipGrey), 100) << "player two stays";
-  EXPECT_GT(moved.Count(0, 0, 640, 480, ShipGrey) - moved.Count(90, 90, 160, 160, ShipGrey), 100)
-      << "player one flew away";
 
   // Player two turns with A and D and flies with W.
   Hold("a", 250ms);
   Hold("d", 100ms);
-  Hold("w", 1500ms);
-  Picture second = Shot();
-  EXPECT_LT(second.Count(100, 100, 150, 150, ShipGrey), moved.Count(100, 100, 150, 150, ShipGrey) / 4)
+  const int atStart = moved.Count(100, 100, 150, 150, ShipGrey);
+  EXPECT_TRUE(HoldUntil("w", [&] { return Shot().Count(100, 100, 150, 150, ShipGrey) < atStart / 4; }))
       << "player two left the start";
 }
 
@@ -188,30 +187,21 @@ TEST_F(WindowGame, TheWindowCarriesTheGamesIcon) {
 // F10 in a round, then real key presses choose player two's fire, bind P to it and close the
 // screen; P fires player two's shots from then on, and the choice is saved.
 TEST_F(WindowGame, ChoosingAKeyOnTheControlsScreenAndFiringWithIt) {
-  Hold("Return", 150ms);
-  std::this_thread::sleep_for(500ms);
-  auto panel = [](const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] > 40 && p[2] < 90; };
-  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000);
+  ASSERT_TRUE(StartRound()) << "the round did not start";
+  auto panel = [this] {
+    return Shot().Count(0, 0, 640, 480, [](const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] > 40 && p[2] < 90; });
+  };
+  EXPECT_LT(panel(), 1000);
   Hold("F10", 150ms);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_GT(Shot().Count(0, 0, 640, 480, panel), 100000) << "the screen stands over the round";
-  for (const char* key : {"Up", "Return", "p", "Escape"}) {
-    Hold(key, 150ms);
-    std::this_thread::sleep_for(150ms);
-  }
-  std::this_thread::sleep_for(300ms);
-  EXPECT_LT(Shot().Count(0, 0, 640, 480, panel), 1000) << "the round goes on without the screen";
-  EXPECT_NE(Folder.Read("controls.txt").find("player2.fire Q P\r\n"), std::string::npos);
+  EXPECT_TRUE(WaitFor([&] { return panel() > 100000; })) << "the screen stands over the round";
+  // The screen takes keys as they come, however late it gets to them.
+  for (const char* key : {"Up", "Return", "p", "Escape"}) Hold(key, 150ms);
+  EXPECT_TRUE(WaitFor([&] { return panel() < 1000; })) << "the round goes on without the screen";
+  EXPECT_TRUE(WaitFor([this] { return Folder.Read("controls.txt").find("player2.fire Q P\r\n") != std::string::npos; }))
+      << Folder.Read("controls.txt");
 
-  auto shotsAbove = [this] { return Shot().Count(100, 0, 150, 98, ShotRed); };
-  Shell("xdotool keydown p");
-  bool fired = false;
-  for (int attempt = 0; attempt < 10 && !fired; ++attempt) {
-    std::this_thread::sleep_for(400ms);
-    fired = shotsAbove() > 10;
-  }
-  Shell("xdotool keyup p");
-  EXPECT_TRUE(fired) << "P fires player two's shots";
+  EXPECT_TRUE(HoldUntil("p", [this] { return Shot().Count(100, 0, 150, 98, ShotRed) > 10; }))
+      << "P fires player two's shots";
 }
 
 // The game with SDL's disk audio driver, which writes what it plays into a file as it goes.
@@ -245,8 +235,7 @@ class WindowGameSound : public WindowGame {
 // The X server going away (the player logs out) ends the game; it must not stay behind waiting on
 // the lost display with a core to itself.
 TEST_F(WindowGame, EndsWhenItsDisplayGoesAway) {
-  Hold("Return", 150ms);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(StartRound()) << "the round did not start";
   Stop(Server);
   Server = 0;
   bool ended = false;
@@ -269,23 +258,28 @@ TEST(WindowlessGame, EndsSayingSoWhenNoDisplayAnswers) {
 }
 
 TEST_F(WindowGameSound, SilentMenuSoundsOnAMoveAndNotAfterF5) {
-  std::this_thread::sleep_for(1s);
+  constexpr std::size_t HalfASecond = 44100u * 4 / 2;  // 16-bit stereo
+  EXPECT_TRUE(WaitFor([this] { return Written() > HalfASecond; })) << "half a second of audio or more";
   const std::size_t idle = Written();
-  EXPECT_GT(idle, 44100u * 4 / 2) << "half a second of audio or more";
   EXPECT_FALSE(SoundSince(0)) << "the idle menu is silent";
 
-  Hold("Down", 150ms);
-  std::this_thread::sleep_for(600ms);
-  EXPECT_TRUE(SoundSince(idle)) << "the menu's move sounds";
+  // Down held until the menu's glow has moved: the move's sound started then.
+  auto moveDown = [this] {
+    const int before = BrightestEntry(Shot());
+    return HoldUntil("Down", [&] { return BrightestEntry(Shot()) != before; });
+  };
+  ASSERT_TRUE(moveDown());
+  EXPECT_TRUE(WaitFor([&] { return SoundSince(idle); })) << "the menu's move sounds";
 
   Hold("F5", 150ms);
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(WaitFor([this] { return Folder.Read("options.txt") == "sound off\r\nvolume 100\r\n"; }))
+      << Folder.Read("options.txt");
   const std::size_t off = Written();
-  Hold("Down", 150ms);
-  std::this_thread::sleep_for(600ms);
-  EXPECT_GT(Written(), off);
+  ASSERT_TRUE(moveDown());
+  // Half a second more, so that a sound the move started would be in the file.
+  const std::size_t moved = Written();
+  EXPECT_TRUE(WaitFor([&] { return Written() > moved + HalfASecond; }));
   EXPECT_FALSE(SoundSince(off)) << "F5 turned the sound off";
-  EXPECT_EQ(Folder.Read("options.txt"), "sound off\r\nvolume 100\r\n");
 }
 
 }  // namespace

@@ -87,13 +87,16 @@ start_at_menu() {
   (cd / && HOME="$scratch/home" exec setsid "$vantor" --home) &
   game=$!
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantor by' | head -n 1) ||
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vantor by' | head -n 1) ||
     fail "the game's window did not appear"
-  sleep 1
-  # The menu's title is red lettering at (263, 133), 102 x 24 pixels, on black.
-  local title
-  title=$(import -window "$window" -crop 102x24+263+133 +repage ppm:- |
-    convert ppm:- -format '%[fx:round(mean.r*1000)]' info:)
+  # The menu's title is red lettering at (263, 133), 102 x 24 pixels, on black: looked for until it
+  # shows, as a busy machine draws the first frames late.
+  local title=0 deadline=$((SECONDS + 30))
+  until [ "$title" -gt 50 ] || [ $SECONDS -ge $deadline ]; do
+    sleep 0.1
+    title=$(import -window "$window" -crop 102x24+263+133 +repage ppm:- 2>/dev/null |
+      convert ppm:- -format '%[fx:round(mean.r*1000)]' info: 2>/dev/null) || title=0
+  done
   [ "$title" -gt 50 ] || fail "no main menu on the screen (title brightness $title)"
   stop "$game"
   game=""

@@ -19,6 +19,18 @@
 
 namespace nettest {
 
+// A bound in real time on a wait for another process or the network, which a busy machine serves
+// late: a wait is bounded by time, never by a count of turns that a fast machine runs through
+// before the other side has even started.
+class TDeadline {
+ public:
+  explicit TDeadline(std::chrono::milliseconds limit) : End(std::chrono::steady_clock::now() + limit) {}
+  bool Passed() const { return std::chrono::steady_clock::now() >= End; }
+
+ private:
+  std::chrono::steady_clock::time_point End;
+};
+
 inline sockaddr_in InetAddress(uint32_t host, uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;

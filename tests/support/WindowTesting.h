@@ -39,9 +39,32 @@ struct Picture {
   }
 };
 
+// The main menu's title, at (263, 133)-(365, 157).
+inline bool MenuTitleShows(const Picture& p) {
+  return p.Width == 640 && p.Count(263, 133, 365, 157, [](const unsigned char* q) { return q[0] > 120; }) > 100;
+}
+
 inline bool ShipGrey(const unsigned char* p) {
   return p[0] > 110 && p[1] > 110 && p[2] > 110 && std::abs(p[0] - p[2]) < 60;
 }
+
+// Waits until `happened` holds, looking every 100 ms, for at most `limit`: a machine busy with other
+// work runs the game's frames late, so a test waits for what it expects rather than a fixed time.
+// Whether it happened.
+inline bool WaitFor(const std::function<bool()>& happened, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (happened()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+}
+
+// Holds a key (an X keysym) in the focused window until `happened` holds, for at most `limit`: the
+// menu samples its keys ten times a second, and a busy machine runs those samples late, so a short
+// press may go unseen. Whether it happened.
+inline bool HoldUntil(const std::string& key, const std::function<bool()>& happened,
+                      std::chrono::milliseconds limit = 30s);
 
 // Runs a command and returns what it printed; no command may hang the test for long.
 inline std::string Shell(const std::string& command) {
@@ -121,6 +144,13 @@ inline pid_t StartXServer(std::string& display, const std::string& size) {
   unsetenv("SDL_RENDER_DRIVER");
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   return server;
+}
+
+inline bool HoldUntil(const std::string& key, const std::function<bool()>& happened, std::chrono::milliseconds limit) {
+  Shell("xdotool keydown " + key);
+  const bool done = WaitFor(happened, limit);
+  Shell("xdotool keyup " + key);
+  return done;
 }
 
 }  // namespace windowtest
