@@ -129,10 +129,13 @@ void TPilots::AfterFrame(uint32_t clock) {
   if (!GameForm || ScreenBefore == ssPlaying || GameForm->ScreenState != ssPlaying) return;
   // The frame in which the menu started a round: each pilot gets the round's seed, from the time
   // of day the frame ran with (the device's clock has moved on by now), so running the frame
-  // again seeds the same.
+  // again seeds the same. A person's ship has none: a round people begin is recorded without
+  // pilots, and a pilot F8 or F9 seats in its middle is seeded from the frame alone, as its replay
+  // seeds it.
   for (int player = 1; player <= PilotPlayerCount; ++player) {
-    RoundSeeds[Index(player)] =
-        Chosen[Index(player)].Seed.value_or(clock ^ (SeedSpread * static_cast<uint32_t>(player)));
+    const TPilotChoice& chosen = Chosen[Index(player)];
+    RoundSeeds[Index(player)] = chosen.Seed.value_or(
+        chosen.Level == TPilotLevel::Person ? 0 : clock ^ (SeedSpread * static_cast<uint32_t>(player)));
     RoundRules[Index(player)] = Chosen[Index(player)].Rules;
     Seat(player, RoundSeeds[Index(player)]);
   }

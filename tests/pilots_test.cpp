@@ -317,46 +317,58 @@ TEST(Pilots, TheCommandLineAndTheScriptDriverChoosePilots) {
 }
 
 // A round flown by two clock-seeded pilots, with asteroids and a change of pilot in the middle,
-// plays back from its replay to the same sprites and the same picture.
+// plays back from its replay to the same sprites and the same picture; so does a round that people
+// began, in which F8 hands player two to a computer in the middle.
 TEST(Pilots, AReplayOfARoundWithPilotsIsTheSame) {
-  GameFixture fixture;
-  std::vector<std::string> live;
-  std::string picture;
-  {
-    THeadless& game = fixture.Start();
-    TScreenshots screenshots(*game.Form, game.Input);
-    TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, {game.Pads, game.Sound, game.Pilots});
-    game.Pilots.Choose(1, {TPilotLevel::Hard, std::nullopt});
-    game.Pilots.Choose(2, {TPilotLevel::Easy, std::nullopt});
-    game.Clock.TimeOfDay = 123456;
-    fixture.Form().AsteroidsOn = true;
-    fixture.Form().AsteroidMax = 6;
-    StartRound(game);
-    game.Frames(1550);
-    game.Key(vk::F8);
-    game.Frames(150);
-    live = game.SpriteLines();
-    ASSERT_TRUE(game.Shot("live.bmp"));
-    game.Key(vk::Escape);
-    picture = fixture.Folder.Read("live.bmp");
+  struct Case {
+    const char* Name;
+    TPilotLevel One, Two;
+  };
+  const Case cases[] = {
+      {"pilots from the start", TPilotLevel::Hard, TPilotLevel::Easy},
+      {"a pilot from the middle", TPilotLevel::Person, TPilotLevel::Person},
+  };
+  for (const Case& c : cases) {
+    GameFixture fixture;
+    std::vector<std::string> live;
+    std::string picture;
+    {
+      THeadless& game = fixture.Start();
+      TScreenshots screenshots(*game.Form, game.Input);
+      TRecorder recorder(*game.Form, game.Input, game.Clock, screenshots, {game.Pads, game.Sound, game.Pilots});
+      game.Pilots.Choose(1, {c.One, std::nullopt});
+      game.Pilots.Choose(2, {c.Two, std::nullopt});
+      game.Clock.TimeOfDay = 123456;
+      fixture.Form().AsteroidsOn = true;
+      fixture.Form().AsteroidMax = 6;
+      StartRound(game);
+      game.Frames(1550);
+      game.Key(vk::F8);
+      game.Frames(150);
+      live = game.SpriteLines();
+      ASSERT_TRUE(game.Shot("live.bmp"));
+      game.Key(vk::Escape);
+      picture = fixture.Folder.Read("live.bmp");
+    }
+    fixture.Game.reset();
+    fs::path replay;
+    for (const auto& entry : fs::directory_iterator(fixture.Folder.Path / "replays")) replay = entry.path();
+    const std::string recorded = fixture.Folder.Read(fs::relative(replay, fixture.Folder.Path).string());
+    EXPECT_EQ(recorded.find("pilotseat 1 hard ") != std::string::npos, c.One == TPilotLevel::Hard) << c.Name;
+    // Played on the script driver, stopped before the Escape.
+    std::string script = recorded.substr(0, recorded.rfind("keydown Escape"));
+    script += "sprites\nshot played.bmp\n";
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunScript(in, out, err), 0) << err.str();
+    SetSettingsWriting(true);  // the replay's start switched it off
+    std::vector<std::string> played;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("T", 0) == 0) played.push_back(line);
+    EXPECT_EQ(played, live) << c.Name;
+    EXPECT_EQ(fixture.Folder.Read("played.bmp"), picture) << c.Name;
   }
-  fixture.Game.reset();
-  fs::path replay;
-  for (const auto& entry : fs::directory_iterator(fixture.Folder.Path / "replays")) replay = entry.path();
-  const std::string recorded = fixture.Folder.Read(fs::relative(replay, fixture.Folder.Path).string());
-  EXPECT_NE(recorded.find("pilotseat 1 hard "), std::string::npos);
-  // Played on the script driver, stopped before the Escape.
-  std::string script = recorded.substr(0, recorded.rfind("keydown Escape"));
-  script += "sprites\nshot played.bmp\n";
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  ASSERT_EQ(RunScript(in, out, err), 0) << err.str();
-  std::vector<std::string> played;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("T", 0) == 0) played.push_back(line);
-  EXPECT_EQ(played, live);
-  EXPECT_EQ(fixture.Folder.Read("played.bmp"), picture);
 }
 
 }  // namespace

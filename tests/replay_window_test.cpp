@@ -112,9 +112,12 @@ TEST_F(RecordedWindow, PlaysAgainOnTheScriptDriverToTheSameEnd) {
   elsewhere.Write("tiedef.txt", "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
   elsewhere.Write("replay.vantor", replay + "print ScreenState XWingParams.MaxSpeed DXTimer.Enabled MessageText[1]\nshot end.bmp\n");
   const std::string printed = Shell(std::string(VANTOR_SCRIPT) + " replay.vantor");
-  const std::string lastShot = (--recordedShots.end())->first;
+  // The first screenshot by the replay's order: two taken in one second are NAME.png, then
+  // NAME-2.png, which sorts before it.
+  const std::size_t firstShot = replay.find("\nscreenshot ") + std::string("\nscreenshot ").size();
+  const std::string firstName = replay.substr(firstShot, replay.find('\n', firstShot) - firstShot);
   EXPECT_EQ(printed, "ScreenState=1\nXWingParams.MaxSpeed=9\nDXTimer.Enabled=0\nMessageText[1]=Screenshot saved: " +
-                         recordedShots.begin()->first + "\n");
+                         firstName + "\n");
   EXPECT_TRUE(FilesIn(elsewhere.Path / "screenshots") == recordedShots) << "the screenshots differ";
   EXPECT_EQ(Shell("compare -metric AE " + (Folder.Path / "window.png").string() + " " +
                   (elsewhere.Path / "end.bmp").string() + " null: 2>&1"),
