@@ -18,6 +18,7 @@
 #include "platform/RendererChoice.h"
 #include "platform/SdlPixels.h"
 #include "platform/SdlText.h"
+#include "platform/WindowPresent.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void TDXDraw::DrawFrame() {
   }
   if (drawable && Overlay && Overlay->Visible()) DrawOverlay(box);
   if (drawable && !Banner.empty()) DrawBanner(box);
-  SDL_RenderPresent(Renderer);
+  PresentWindow(Renderer, Form.Window);
 }
 
 bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
@@ -284,7 +285,7 @@ bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
     // At its own size, only converted: one pass over the picture. The lower blit leaves out the
     // clipping, since the renderer may have left its own clip rectangle on the window's surface.
     SDL_Rect whole{0, 0, back->w, back->h}, place = box;
-    return SDL_LowerBlit(back, &whole, screen, &place) == 0;
+    return CopyIntoWindow(back, whole, screen, place);
   }
   if (!Picture32 || Picture32->w != back->w || Picture32->h != back->h) {
     if (Picture32) SDL_FreeSurface(Picture32);

@@ -1,17 +1,15 @@
 // The page in Debian's Chromium: it loads and shows the menu, a held Return starts a round in
-// which both players' keys fly their ships, F5 leaves the page in place and toggles the sound, a
-// key bound with F10 is there after a reload and a browser restart, and a replay link ends on the
-// picture the desktop's script driver makes of the same replay.
+// which both players' keys fly their ships, F5 leaves the page in place and toggles the sound, F12
+// downloads a screenshot, a key bound with F10 is there after a reload and a browser restart, and a
+// replay link ends on the picture the desktop's script driver makes of the same replay.
 //   node page_test.js PAGE_DIR SCRIPT_DRIVER
 // A failed load or a JavaScript error fails the test with the browser's console output.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
-const { execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
+const driver = require("./page_driver");
 
 const [pageDir, scriptDriver] = process.argv.slice(2).map((argument) => path.resolve(argument));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vantor-web-"));
@@ -20,43 +18,9 @@ const failures = [];
 // Long enough for a loaded machine; every wait below ends at the event it waits for.
 const WaitMs = 60000;
 
-// The page's folder, and replays handed to it under /fixtures/.
-function serve() {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css" };
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, "http://localhost");
-    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
-    const root = name.startsWith("/fixtures/") ? work : pageDir;
-    const file = path.join(root, path.normalize(name.replace(/^\/fixtures/, "")));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-async function openBrowser() {
-  const context = await chromium.launchPersistentContext(path.join(work, "profile"), {
-    executablePath: process.env.VANTOR_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"],
-    viewport: { width: 1400, height: 1200 },
-  });
-  return context;
-}
-
-function watch(page) {
-  page.on("console", (message) => {
-    consoleLines.push(`${message.type()}: ${message.text()}`);
-    if (message.type() === "error") failures.push(`console error: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
-  page.on("requestfailed", (request) => failures.push(`request failed: ${request.url()}`));
-}
+const openBrowser = () => driver.openBrowser(work);
+const watch = (page) => driver.watch(page, consoleLines, failures);
+const desktop = (lines, name) => driver.desktop(scriptDriver, work, pageDir, lines, name);
 
 async function load(page, address) {
   const response = await page.goto(address);
@@ -118,18 +82,8 @@ async function hold(page, keys, ms) {
   for (const key of keys) await page.keyboard.up(key);
 }
 
-// The script driver run on the lines given, in a folder with the delivered settings files.
-function desktop(lines, name) {
-  const folder = path.join(work, name);
-  fs.mkdirSync(folder);
-  for (const file of ["gamelogic.txt", "x_wing.txt", "tiefig.txt", "tiedef.txt"])
-    fs.copyFileSync(path.join(pageDir, "..", "delivered", file), path.join(folder, file));
-  fs.writeFileSync(path.join(folder, "script.txt"), lines.join("\n") + "\n");
-  return { output: execFileSync(scriptDriver, ["script.txt"], { cwd: folder, encoding: "utf8" }), folder };
-}
-
 async function main() {
-  const server = await serve();
+  const server = await driver.serve(pageDir, work);
   const address = `http://127.0.0.1:${server.address().port}/`;
   let context = await openBrowser();
   let page = context.pages()[0] || (await context.newPage());
@@ -158,6 +112,10 @@ async function main() {
     await until(page, "F5's choice to be saved", async () => (await readFile(page, "/vantor/options.txt")) !== soundBefore);
     assert.ok(!navigated && page.url() === before, "F5 left the page");
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
+    // F12's screenshot comes as a download, named as the desktop names it.
+    const download = page.waitForEvent("download", { timeout: WaitMs });
+    await hold(page, ["F12"], 150);
+    assert.match((await download).suggestedFilename(), /^vantor-\d{8}-\d{6}(-\d+)?\.png$/);
     await hold(page, ["Escape"], 150);
     const [replayName] = await listReplays(page);
     await until(page, "the replay to be finished", async () => /\nkeydown Escape\n/.test(await readFile(page, `/vantor/replays/${replayName}`)));
@@ -235,7 +193,7 @@ async function main() {
     process.exit(1);
   }
   if (!process.env.VANTOR_KEEP) fs.rmSync(work, { recursive: true, force: true });
-  console.log("the page passed: menu, round, both players, F5, F10 kept, replay link");
+  console.log("the page passed: menu, round, both players, F5, F12, F10 kept, replay link");
 }
 
 main();
