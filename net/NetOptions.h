@@ -26,10 +26,12 @@ struct TNetOptions {
   uint16_t StunPort = DefaultStunPort;
 };
 
-// Once the command line is read, by both programs: --no-upnp and --stun belong to a host, which
-// asks its router to open the port unless told --no-upnp. Raises std::invalid_argument.
+// Once the command line is read, by both programs: --no-upnp and --stun belong to hosting (with
+// --host, or later from the network screen), never to --join; a host asks its router to open the
+// port unless told --no-upnp. Raises std::invalid_argument.
 inline void SettleHosting(TNetOptions& options, bool networked, bool noUpnp) {
   const bool hosting = networked && options.Role == TNetOptions::Host;
-  if (!hosting && (noUpnp || !options.StunHost.empty())) throw std::invalid_argument("--no-upnp and --stun go with --host");
+  if (networked && !hosting && (noUpnp || !options.StunHost.empty()))
+    throw std::invalid_argument("--no-upnp and --stun go with hosting, not with --join");
   options.OpenPort = hosting && !noUpnp;
 }

@@ -118,7 +118,10 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
   if (Options.Role == TNetOptions::Host && (Options.OpenPort || !Options.StunHost.empty()))
     Opener = std::make_unique<TPortOpener>(
         TInternetOptions{Options.Port, Options.OpenPort, Options.StunHost, Options.StunPort, Gate->Code()});
+  // A datagram outside the game's protocol is discovery's (a host's), the STUN server's answer or
+  // a join's.
   Link->OnDatagram = [this](uint32_t address, uint16_t port, const uint8_t* data, std::size_t size) {
+    if (OnDatagram && OnDatagram(TEndpoint{address, port}, data, size)) return true;
     if (Opener && Opener->Offer(TEndpoint{address, port}, data, size)) return true;
     if (!IsJoinDatagram(data, size)) return false;
     OfferJoin(TEndpoint{address, port}, data, size);
@@ -403,9 +406,21 @@ void TNetSession::End(const std::string& notice) {
 
 void TNetSession::Fail(const std::string& text) {
   GaveUp = true;
+  if (OnFailure) {
+    OnFailure(text);
+    return;
+  }
   // The box goes once read; the line stays at the menu.
   Form.PostLocalLine(text, NoticeLife);
   Application.HandleException(Exception(text));
+}
+
+void TNetSession::Leave() { End("You left the game"); }
+
+uint32_t TNetSession::RoundTripMs() const { return Peer >= 0 ? Link->RoundTripMs(Peer) : 0; }
+
+void TNetSession::SendDatagram(const TEndpoint& to, const std::vector<uint8_t>& bytes) {
+  Link->SendDatagram(to.Address, to.Port, bytes);
 }
 
 void TNetSession::Locally(const std::function<void()>& action) {
@@ -441,7 +456,7 @@ void TNetSession::Divert(const TInputEvent& event) {
     case TInputEvent::KeyDown:
     case TInputEvent::KeyUp: {
       // The controls screen's keys stay on this machine.
-      const TKeyRole role = Form.ControlsScreen.Open ? TKeyRole::Display : KeyRole(event.Key, event.Shift);
+      const TKeyRole role = Form.ScreenOverOpen() ? TKeyRole::Display : KeyRole(event.Key, event.Shift);
       // Whoever waits on a stuck peer can always leave.
       if (event.Kind == TInputEvent::KeyDown && event.Key == vk::Escape && !WaitingNotice().empty()) LeaveAsked = true;
       else if (role == TKeyRole::Display) Locally([&] { Hub.Deliver(event); });
@@ -450,7 +465,9 @@ void TNetSession::Divert(const TInputEvent& event) {
       break;
     }
     case TInputEvent::Text:
-      if (host)
+      // What is typed into this machine's own screen stays here too.
+      if (Form.ScreenOverOpen()) Locally([&] { Hub.Deliver(event); });
+      else if (host)
         for (const std::string& piece : TextPieces(event.Typed)) {
           if (Pending.size() >= MaxPendingEvents) break;
           TInputEvent typed = event;
@@ -512,8 +529,8 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
     half.Controls = ReduceControls(Devices, assigns, Form.Bindings);
     if (Devices.Foreground()) half.Controls |= LocalPads.Controls();
   }
-  // The controls screen is this machine's own: the ship lets go while it is open.
-  if (Form.ControlsScreen.Open) half.Controls = 0;
+  // The controls and network screens are this machine's own: the ship lets go while one is open.
+  if (Form.ScreenOverOpen()) half.Controls = 0;
   const uint32_t index = Steps->Produced;
   if (host) {
     if (frame) {

@@ -91,6 +91,23 @@ class TNetSession {
   // Told the steps as they run and as they become final; none: the game is not recorded.
   TStepRecording* Recording = nullptr;
 
+  // For the network screen. A guest that could not join (unreachable, refused) tells why here
+  // instead of in the error box; Failed() then stays true.
+  std::function<void(const std::string& text)> OnFailure;
+  bool Failed() const { return GaveUp && !Running; }
+  // Ends a running game as Escape on a stuck one does ("You left the game").
+  void Leave();
+  bool Hosting() const { return Options.Role == TNetOptions::Host; }
+  // A guest is connected or plays (a host refuses another meanwhile).
+  bool HasGuest() const { return Running || Peer >= 0; }
+  const std::string& OtherPlayer() const { return PeerName; }
+  uint32_t RoundTripMs() const;
+  uint16_t Port() const { return Options.Port; }
+  // Host: datagrams outside the game's protocol that arrive on its port (discovery), shown first;
+  // a true answer takes one. SendDatagram answers from the same port.
+  std::function<bool(const TEndpoint& from, const uint8_t* data, std::size_t size)> OnDatagram;
+  void SendDatagram(const TEndpoint& to, const std::vector<uint8_t>& bytes);
+
  private:
   using TClockPoint = std::chrono::steady_clock::time_point;
   TGameForm& Form;

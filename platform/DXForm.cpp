@@ -108,6 +108,7 @@ void TDXForm::DispatchKeyUp(uint16_t key, TShiftState shift) {
 }
 
 void TDXForm::DispatchText(const std::string& text) {
+  if (OnText && OnText(text)) return;
   if (TEdit* edit = FocusedEdit()) edit->InsertText(text);
 }
 

@@ -54,6 +54,9 @@ class TDXForm : public TObject {
   // whoever watches the keys to leave it alone. Cleared as each key-down arrives.
   bool KeyTaken = false;
   std::function<void()> OnDeactivate;
+  // Sees typed text before the focused edit box; true keeps it from the box (a screen over the
+  // game that takes the typing).
+  std::function<bool(const std::string& text)> OnText;
 
   // The edit boxes of the form, in tab order (the game has one).
   void AddControl(TEdit* edit);

@@ -2,11 +2,14 @@
 #include "programs/Headless.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "net/Session.h"
+#include "netplay/NetPlay.h"
 #include "platform/Application.h"
 #include "platform/system/System.h"
 #include "shell/FormFields.h"
@@ -42,7 +45,7 @@ THeadless::THeadless() {
   Sound.Record = true;
   Sound.LoadOptions();
   Pilots.LoadOptions();
-  Pilots.Networked = [this] { return Net && Net->Live(); };
+  Pilots.Networked = [this] { return Session() && Session()->Live(); };
 }
 
 THeadless::~THeadless() {
@@ -51,11 +54,26 @@ THeadless::~THeadless() {
   Application.ShowError = nullptr;
 }
 
+TNetSession* THeadless::Session() const { return Play ? Play->Session() : Net; }
+
 void THeadless::Frames(int count) {
   if (!Form) return;
   // What a network game leaves undone when it ends is played alone.
-  if (Net) count = Net->RunSteps(count, [this] { Turn(); });
-  for (int i = 0; i < count && !Form->IsClosed(); ++i) Turn();
+  if (TNetSession* session = Session(); session && session->Live())
+    count = session->RunSteps(count, [this] { Turn(); });
+  for (int i = 0; i < count && !Form->IsClosed(); ++i) {
+    Turn();
+    if (Play) Application.Guard([this] { Play->Service(); });
+  }
+}
+
+void THeadless::Wait(uint32_t ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (Play) Application.Guard([this] { Play->Service(); });
+    else if (Net) Application.Guard([this] { Net->Service(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(Application.IdleHookWaitMs));
+  } while (std::chrono::steady_clock::now() < deadline);
 }
 
 void THeadless::Turn() {
@@ -97,7 +115,9 @@ void THeadless::Focus(bool gained) {
 
 std::string THeadless::Print(const std::string& name) const {
   if (!Form) throw std::runtime_error("the game did not start");
-  if (name.rfind("Net.", 0) == 0) return NetField(Net, name);
+  if (name == "Net.Found") return Play ? Play->FoundText() : "";
+  if (name == "Net.Notice") return Play ? Play->Screen.Notice : "";
+  if (name.rfind("Net.", 0) == 0) return NetField(Session(), name);
   for (int player = 1; player <= TGamepads::PlayerCount; ++player) {
     const std::string pad = "Pad" + std::to_string(player) + ".";
     if (name == pad + "Connected") return FieldText(Pads.Connected(player));

@@ -17,6 +17,7 @@
 #include "sound/SoundBoard.h"
 
 class TGameForm;
+class TNetPlay;
 class TNetSession;
 
 class THeadless {
@@ -48,6 +49,11 @@ class THeadless {
   std::vector<std::string> Errors;
   // A network game in progress: frames are its steps, and Net.* fields are its own.
   TNetSession* Net = nullptr;
+  // The script driver's network play (the network screen): serviced with every frame run alone
+  // and by `wait`; its session, when there is one, is the network game in progress.
+  TNetPlay* Play = nullptr;
+  // `wait MS`: MS milliseconds of real time in which the network is serviced and no frame runs.
+  void Wait(uint32_t ms);
 
   // N timer events: before each the clock advances by the interval (at least 1 ms) and the
   // application takes one idle turn.
@@ -76,4 +82,5 @@ class THeadless {
  private:
   // One timer turn: the clock advances by the interval (at least 1 ms), the application idles.
   void Turn();
+  TNetSession* Session() const;
 };

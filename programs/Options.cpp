@@ -67,6 +67,8 @@ const std::vector<TOptionRow>& Rows() {
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
       {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 0 to 2 (1 unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = CheckedValue(ParseDelay, value); }},
+      {"--network-screen", TTakes::Nothing, "", "start at the network screen (F11); with --host, hosting",
+       [](TOptions& o, const std::string&) { o.NetworkScreen = true; }},
       {"--home", TTakes::Nothing, "", UserFolderHelp,
        [](TOptions& o, const std::string&) { o.Home = true; }},
       {"--pilot", TTakes::Value, "N=LEVEL[:SEED]",
@@ -115,8 +117,8 @@ TOptions ParseOptions(int argc, char** argv) {
     throw TUsageError(error.what());
   }
   // A replay plays alone: its recorded input would fight the peer's.
-  if (options.Networked && !options.ReplayFile.empty())
-    throw TUsageError("--replay cannot be combined with --host or --join");
+  if ((options.Networked || options.NetworkScreen) && !options.ReplayFile.empty())
+    throw TUsageError("--replay cannot be combined with --host, --join or --network-screen");
   return options;
 }
 

@@ -16,6 +16,7 @@ struct TOptions {
   bool Networked = false;
   TNetOptions Network;
   bool NoUpnp = false;  // the host leaves the router alone
+  bool NetworkScreen = false;  // start at the network screen (F11)
   bool Home = false;  // play in the player's own folder instead of the working directory
   std::string ReplayFile;  // --replay: show this recorded round instead of playing
   std::vector<TPilotSeat> Pilots;  // --pilot, in order: a later one for the same ship wins

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "net/Session.h"
+#include "netplay/NetPlay.h"
 #include "platform/Application.h"
 #include "base/Errors.h"
 #include "base/KeyCodes.h"
@@ -22,7 +23,6 @@
 #include "programs/PadScript.h"
 #include "programs/ReplayCommands.h"
 #include "programs/SyncTest.h"
-#include "replay/NetRecorder.h"
 #include "replay/ReplayLines.h"
 
 namespace {
@@ -42,6 +42,9 @@ int ParseCount(const std::string& text) {
 
 // The deepest synctest: a window of frames beyond any rollback.
 constexpr int DeepestSyncTest = 600;
+
+// The longest `wait`: a minute.
+constexpr int MostWaitMs = 60000;
 
 // How long a host waits for its guest, and a guest for its welcome, before playing alone.
 constexpr uint32_t NetStartLimitMs = 30000;
@@ -64,6 +67,9 @@ const std::map<std::string, Command>& Commands() {
          game.Key(key, shift);
        }},
       {"type", [](THeadless& game, const std::string& a, std::ostream&) { game.Type(a); }},
+      {"wait", [](THeadless& game, const std::string& a, std::ostream&) {
+         game.Wait(static_cast<uint32_t>(std::min(ParseCount(a), MostWaitMs)));
+       }},
       {"print", [](THeadless& game, const std::string& a, std::ostream& out) {
          std::istringstream names(a);
          std::string name;
@@ -100,27 +106,28 @@ const std::map<std::string, Command>& Commands() {
 
 }  // namespace
 
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNetOptions* network) {
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TScriptNetwork& network) {
   THeadless game;
   TReplayCommands replay(game);
   std::size_t errorsShown = 0;
   auto flushErrors = [&] {
     for (; errorsShown < game.Errors.size(); ++errorsShown) out << "error: " << game.Errors[errorsShown] << "\n";
   };
-  // Each round of a network game is recorded in "replays", as the window's game does.
-  std::optional<TNetRecorder> recorder;
-  std::unique_ptr<TNetSession> session;
-  if (network && game.Form) {
-    Application.Guard([&] {
-      session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, *network);
-      session->Recording = &recorder.emplace(*game.Form, game.Input, game.Clock);
-      // The other player needs this line before the host's guest can arrive.
-      session->OnInternetLine = [&out](const std::string& text) { out << text << std::endl; };
-    });
+  // Network games from the command line or the network screen; each round of one is recorded in
+  // "replays", as the window's game does.
+  std::optional<TNetPlay> play;
+  if (game.Form) {
+    play.emplace(TNetPlay::TGame{*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, game.Clock},
+                 network.Options, network.NoUpnp);
+    // The other player needs this line before the host's guest can arrive.
+    play->OnInternetLine = [&out](const std::string& text) { out << text << std::endl; };
+    game.Play = &*play;
+  }
+  if (network.Start && play) {
+    Application.Guard([&] { play->Start(); });
     // A guest that cannot join has already said why.
-    if (session && !session->WaitForStart(NetStartLimitMs) && network->Role == TNetOptions::Host)
+    if (play->Session() && !play->Session()->WaitForStart(NetStartLimitMs) && network.Options.Role == TNetOptions::Host)
       Application.HandleException(Exception("No guest arrived within " + std::to_string(NetStartLimitMs / 1000) + " seconds"));
-    game.Net = session.get();
   }
   flushErrors();
   std::unique_ptr<TSyncTest> sync;
@@ -137,7 +144,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const TNet
       else if (word == "synctest") {
         const int depth = ParseCount(argument);
         if (depth > DeepestSyncTest) throw ScriptError("synctest goes back at most " + std::to_string(DeepestSyncTest) + " frames");
-        if (game.Net) throw ScriptError("synctest runs in a game of one machine");
+        if (play && play->Session()) throw ScriptError("synctest runs in a game of one machine");
         if (!sync) {
           sync = std::make_unique<TSyncTest>(game);
           sync->Screenshots = replay.Screenshots();

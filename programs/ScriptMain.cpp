@@ -13,16 +13,17 @@
 namespace {
 
 const char* const Usage =
-    "usage: vantor-script [--host PORT [--no-upnp] [--stun HOST[:PORT]] | --join HOST:PORT/CODE] [--name NAME]\n"
+    "usage: vantor-script [--host PORT | --join HOST:PORT/CODE] [--no-upnp] [--stun HOST[:PORT]] [--name NAME]\n"
     "                     [--delay N] SCRIPT\n"
     "       (- reads the script from standard input)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TNetOptions options;
-  options.Name = DefaultPlayerName();
-  bool networked = false, noUpnp = false;
+  TScriptNetwork network;
+  TNetOptions& options = network.Options;
+  bool& networked = network.Start;
+  bool& noUpnp = network.NoUpnp;
   std::string name;
   try {
     int i = 1;
@@ -62,7 +63,6 @@ int main(int argc, char** argv) {
     std::cerr << "vantor-script: " << error.what() << "\n" << Usage;
     return 2;
   }
-  const TNetOptions* network = networked ? &options : nullptr;
   if (name == "-") return RunScript(std::cin, std::cout, std::cerr, network);
   std::ifstream file(FilePath(name), std::ios::binary);
   if (!file) {

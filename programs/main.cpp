@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "net/Session.h"
+#include "netplay/NetPlay.h"
 #include "platform/Application.h"
-#include "replay/NetRecorder.h"
 #include "programs/Options.h"
 #include "programs/UserFolder.h"
 #include "programs/WindowGame.h"
@@ -63,28 +63,23 @@ int main(int argc, char** argv) {
   TWindowGame game;
   if (!game.Form) return 1;  // the error has been shown; there is no window to run
   TGameForm& form = *game.Form;
-  // A network game that cannot start says why and leaves the game to play alone.
-  // Each round of a network game is recorded from the steps both machines confirmed.
-  std::optional<TNetRecorder> netRecorder;
-  std::unique_ptr<TNetSession> network;
-  if (options.Networked) {
-    if (options.Network.Name.empty()) options.Network.Name = DefaultPlayerName();
-    Application.Guard([&] {
-      network = std::make_unique<TNetSession>(form, game.Input, game.Keyboard, game.Pads, &*game.Sound, options.Network);
-    });
-    if (network) {
-      network->Recording = &netRecorder.emplace(form, game.Input, game.Clock);
-      Application.OnIdle = [&network] { network->Service(); };
-      network->OnInternetLine = [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-      };
-    }
-  }
-  // The replay was refused when the session could not start; the error has been shown.
+  // Network games, from the command line or the network screen (F11). One that cannot start says
+  // why and leaves the game to play alone. Each round of a network game is recorded from the steps
+  // both machines confirmed.
+  TNetPlay network({form, game.Input, game.Keyboard, game.Pads, &*game.Sound, game.Clock}, options.Network,
+                   options.NoUpnp);
+  network.OnInternetLine = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  Application.OnIdle = [&network] { network.Service(); };
+  if (options.Networked) Application.Guard([&] { network.Start(); });
+  // The replay was refused; the error has been shown.
   if (!game.Start(std::move(replay), !options.Networked, options.Pilots,
-                  [&network] { return network && network->Live(); }))
+                  [&network] { return network.Session() && network.Session()->Live(); }))
     return 1;
+  if (options.NetworkScreen) form.OpenNetworkScreen();
+  if (options.NetworkScreen && network.Session()) network.Screen.Choose(TNetScreen::HostEntry);
   Application.Run(form, game.Input, *form.DXTimer, *form.DXDraw);
   Application.OnIdle = nullptr;
   return 0;

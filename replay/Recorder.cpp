@@ -29,6 +29,15 @@ TRecorder::TRecorder(TGameForm& form, TInputHub& hub, TClock& pacing, const TScr
     : TRecorder(form, pacing) {
   Screenshots = &screenshots;
   hub.Taps.push_back([this, devices](const TInputEvent& event) {
+    // A network game begun from the network screen is recorded by its session instead.
+    if (Form.NetworkPlayer != 0) {
+      Finish();
+      LastScreen = Form.ScreenState;
+      return;
+    }
+    // The network screen's keys and typing are no part of the round.
+    const bool typed = event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp || event.Kind == TInputEvent::Text;
+    if (typed && Form.NetworkScreenTook) return;
     Record(event, Form.ScreenState, [&]() -> std::optional<TRoundStart> {
       return TRoundStart{RoundState(Form), devices.State(Form)};
     });

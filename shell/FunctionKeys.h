@@ -14,6 +14,7 @@ constexpr uint16_t KeyVolumeUp = vk::F7;     // volume up a step (the sound boar
 constexpr uint16_t KeyControls = vk::F10;    // the controls screen (the form)
 constexpr uint16_t KeyPilotTwo = vk::F8;     // who flies player two's ship next (the pilots)
 constexpr uint16_t KeyPilotOne = vk::F9;     // who flies player one's ship next (the pilots)
+constexpr uint16_t KeyNetwork = vk::F11;     // the network screen (the form, owned by network play)
 constexpr uint16_t KeyScreenshot = vk::F12;  // save the picture (screenshots)
 
 // Who a function key acts for in a network game.
@@ -26,7 +27,7 @@ struct TFunctionKey {
   uint16_t Key;
   TKeyReach Reach;
 };
-// Every function key; F11 does nothing.
+// Every function key.
 constexpr TFunctionKey FunctionKeys[] = {
     {KeyPause, TKeyReach::Shared},      {KeyStatistics, TKeyReach::Local},
     {KeyFrameCap, TKeyReach::Shared},   {KeyColourDepth, TKeyReach::Local},
@@ -35,7 +36,7 @@ constexpr TFunctionKey FunctionKeys[] = {
     {vk::F9, TKeyReach::Local},         {KeyControls, TKeyReach::Local},
     {KeyVolumeUp, TKeyReach::Local},    {KeyPilotTwo, TKeyReach::Local},
     {KeyPilotOne, TKeyReach::Local},    {vk::F10, TKeyReach::Local},
-    {vk::F11, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
+    {KeyNetwork, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
 };
 
 // Keys that act on this machine's screen, sound or files only: the local function keys and

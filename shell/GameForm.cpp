@@ -37,6 +37,13 @@ TGameForm::TGameForm(TClock& clock, const TKeyboard& keyboard) : Clock(clock) {
     FormKeyUp(sender, key, shift);
   };
   OnDeactivate = [this] { FormDeactivate(); };
+  OnText = [this](const std::string& text) {
+    NetworkScreenTook = NetworkScreen && NetworkScreen->IsOpen();
+    if (!NetworkScreenTook) return false;
+    NetworkScreen->Text(text);
+    DrawNetworkScreen();
+    return true;
+  };
   DXPlay->OnAddPlayer = [this](TObject* sender, TDXPlayPlayer& player) {
     DXPlayAddPlayer(sender, player);
   };
@@ -101,6 +108,7 @@ void TGameForm::DXTimerTimer(TObject*, int) {
   }
   // Only a network game runs frames under the open screen; it stays on top of them.
   if (ControlsScreen.Open) DrawControls();
+  if (NetworkScreen && NetworkScreen->IsOpen()) DrawNetworkScreen();
 }
 
 void TGameForm::ShowMainMenu() {

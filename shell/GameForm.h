@@ -15,6 +15,7 @@
 #include "platform/DXInput.h"
 #include "shell/DXPlay.h"
 #include "shell/LocalLines.h"
+#include "shell/OverScreen.h"
 #include "shell/PlayerKeys.h"
 #include "platform/DXTimer.h"
 #include "platform/Edit.h"
@@ -159,6 +160,21 @@ class TGameForm : public TDXForm {
   // resumes the game and saves the bindings.
   void CloseControls();
   void DrawControls();
+
+  // The network screen over the game (shell/NetworkScreen.cpp), owned by whoever plays network
+  // games; none: F11 does nothing.
+  TOverScreen* NetworkScreen = nullptr;
+  void OpenNetworkScreen();
+  void NetworkScreenKeyDown(uint16_t key, TShiftState shift);
+  void CloseNetworkScreen();
+  // Draws the screen's panel over the last picture and presents it (also between frames, as what
+  // it shows changes while the game is paused).
+  void DrawNetworkScreen();
+  // The last key or typed text went to the network screen (or opened it), which is no part of the
+  // game: a recording leaves it out, so that a replay never opens the screen or joins a game.
+  bool NetworkScreenTook = false;
+  // Whether a screen of this machine's own (controls, network) is open and takes the keys.
+  bool ScreenOverOpen() const { return ControlsScreen.Open || (NetworkScreen && NetworkScreen->IsOpen()); }
 
   // What the services around the game (pads, sound, replays, the network session) do to it,
   // beside posting a line (AddMessage), going to the menu (ShowMainMenu), starting a round

@@ -10,9 +10,15 @@ constexpr int ConsoleSideMargin = 44; // pixels the box is narrower than the dis
 }  // namespace
 
 void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
+  NetworkScreenTook = NetworkScreen && (NetworkScreen->IsOpen() || (key == KeyNetwork && !ControlsScreen.Open));
   // The controls screen takes every key while it is open.
   if (ControlsScreen.Open) {
     ControlsKeyDown(key, shift);
+    return;
+  }
+  if (NetworkScreen && NetworkScreen->IsOpen()) {
+    NetworkScreenKeyDown(key, shift);
+    key = 0;
     return;
   }
   if (const auto control = PlayerTwoControl(Bindings, key)) HoldPlayerTwo(*control, true);
@@ -47,6 +53,9 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
     case KeyControls:
       if (!code->Visible()) OpenControls();
       break;
+    case KeyNetwork:
+      if (!code->Visible() && NetworkScreen) OpenNetworkScreen();
+      break;
     default:
       break;
   }
@@ -56,6 +65,7 @@ void TGameForm::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
 }
 
 void TGameForm::FormKeyUp(TObject*, uint16_t& key, TShiftState) {
+  NetworkScreenTook = NetworkScreen && (NetworkScreen->IsOpen() || key == KeyNetwork);
   if (const auto control = PlayerTwoControl(Bindings, key)) HoldPlayerTwo(*control, false);
 }
 

@@ -60,8 +60,10 @@ TEST(NetOptions, TheHostAsksItsRouterUnlessToldNotToAndAsksAStunServerOnlyWhenGi
   }
   EXPECT_FALSE(Parse({"--join", "a"}).Network.OpenPort) << "a guest opens nothing";
   EXPECT_FALSE(Parse({}).Network.OpenPort);
+  // For hosting from the network screen later.
+  EXPECT_EQ(Parse({"--stun", "s", "--no-upnp"}).Network.StunHost, "s");
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--join", "a", "--no-upnp"}, std::vector<std::string>{"--stun", "s"},
+       {std::vector<std::string>{"--join", "a", "--no-upnp"}, std::vector<std::string>{"--join", "a", "--stun", "s"},
         std::vector<std::string>{"--host", "--stun", ":3478"}, std::vector<std::string>{"--host", "--no-upnp=1"}})
     EXPECT_THROW(Parse(words), TUsageError) << words[0] << " " << words.back();
 }

@@ -32,25 +32,6 @@ class NetWindows : public ::testing::Test {
     Stop(Server);
   }
 
-  // The visible game window of a process, looked up afresh each time: while a game starts, SDL may
-  // replace the first window it made (a renderer that wants another kind), so an id kept from then
-  // can name a window that is gone. Up to two minutes, as a machine busy with other work has been
-  // seen to take more than half a minute to start a game.
-  std::string WaitForWindowOf(pid_t game) {
-    for (int attempt = 0; attempt < 1200; ++attempt) {
-      const std::string ids = Shell("xdotool search --all --onlyvisible --pid " + std::to_string(game) +
-                                    " --name '^Vantor by' 2>/dev/null");
-      // Windows are listed bottom to top, so a replacement comes last.
-      const std::size_t end = ids.find_last_not_of('\n');
-      if (end != std::string::npos) {
-        const std::size_t newline = ids.rfind('\n', end);
-        const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
-        return ids.substr(begin, end + 1 - begin);
-      }
-      std::this_thread::sleep_for(100ms);
-    }
-    return "";
-  }
   // Holds keys (X keysyms) in one game's window: it takes the focus first.
   void Hold(pid_t game, const std::string& keys, std::chrono::milliseconds time) {
     Shell("xdotool windowfocus --sync " + WaitForWindowOf(game));

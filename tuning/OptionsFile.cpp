@@ -10,7 +10,7 @@ namespace {
 
 // A few short lines; anything longer is not a file of ours.
 constexpr std::size_t LongestFile = 256;
-constexpr std::string_view Words[] = {"sound", "volume", "pilot"};
+constexpr std::string_view Words[] = {"sound", "volume", "pilot", "name"};
 
 }  // namespace
 

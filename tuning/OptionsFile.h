@@ -1,5 +1,5 @@
 // "options.txt", the player's choices kept between runs: the sound board's "sound" and "volume"
-// lines and the pilots' "pilot" lines. Each owner reads and rewrites only its own lines.
+// lines, the pilots' "pilot" lines and the network screen's "name" line. Each owner reads and rewrites only its own lines.
 #pragma once
 #include <initializer_list>
 #include <string>

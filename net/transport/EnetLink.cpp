@@ -127,6 +127,11 @@ class TEnetLink : public TLink {
     if (ENetPeer* target = PeerAt(peer)) enet_peer_disconnect_later(target, 0);
   }
 
+  uint32_t RoundTripMs(int peer) const override {
+    const ENetPeer* target = PeerAt(peer);
+    return target ? target->roundTripTime : 0;
+  }
+
   uint64_t BytesSent() const override { return Sent; }
 
   void SendDatagram(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) override {

@@ -67,6 +67,8 @@ class TLink {
   virtual void Flush() = 0;
   // Ends the connection once what is queued for it has gone.
   virtual void Disconnect(int peer) = 0;
+  // The transport's smoothed round trip to a connected peer, in milliseconds.
+  virtual uint32_t RoundTripMs(int peer) const = 0;
   // UDP payload bytes sent so far, the transport's own headers and acknowledgements included.
   virtual uint64_t BytesSent() const = 0;
 

@@ -14,5 +14,12 @@
 void StartSockets();
 // The IPv4 addresses (host order) of the interfaces that are up, loopback left out, each once.
 std::vector<uint32_t> InterfaceIpv4Addresses();
+// The IPv4 networks of the interfaces that are up, loopback included (host order): whom a host
+// answers when asked for games, and where the join view asks.
+struct TIpv4Network {
+  uint32_t Address = 0;
+  uint32_t Mask = 0;
+};
+std::vector<TIpv4Network> InterfaceIpv4Networks();
 // The host name's first IPv4 address (host order); nullopt when it does not resolve.
 std::optional<uint32_t> ResolveIpv4(const std::string& host);

@@ -27,6 +27,21 @@ std::vector<uint32_t> InterfaceIpv4Addresses() {
   return addresses;
 }
 
+std::vector<TIpv4Network> InterfaceIpv4Networks() {
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return {};
+  std::vector<TIpv4Network> networks;
+  const auto ipv4 = [](const sockaddr* address) {
+    return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+  };
+  for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask) continue;
+    if (entry->ifa_flags & IFF_UP) networks.push_back({ipv4(entry->ifa_addr), ipv4(entry->ifa_netmask)});
+  }
+  freeifaddrs(interfaces);
+  return networks;
+}
+
 std::optional<uint32_t> ResolveIpv4(const std::string& host) {
   addrinfo hints{};
   hints.ai_family = AF_INET;

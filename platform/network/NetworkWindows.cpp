@@ -41,6 +41,29 @@ std::vector<uint32_t> InterfaceIpv4Addresses() {
   return addresses;
 }
 
+std::vector<TIpv4Network> InterfaceIpv4Networks() {
+  ULONG size = 16 * 1024;
+  std::vector<unsigned char> buffer;
+  ULONG result = ERROR_BUFFER_OVERFLOW;
+  for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
+    buffer.resize(size);
+    result = GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
+                                  nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+  }
+  if (result != NO_ERROR) return {};
+  std::vector<TIpv4Network> networks;
+  for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter; adapter = adapter->Next) {
+    if (adapter->OperStatus != IfOperStatusUp) continue;
+    for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
+      const sockaddr* address = unicast->Address.lpSockaddr;
+      if (!address || address->sa_family != AF_INET || unicast->OnLinkPrefixLength > 32) continue;
+      const uint32_t mask = unicast->OnLinkPrefixLength == 0 ? 0 : ~uint32_t{0} << (32 - unicast->OnLinkPrefixLength);
+      networks.push_back({ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr), mask});
+    }
+  }
+  return networks;
+}
+
 std::optional<uint32_t> ResolveIpv4(const std::string& host) {
   StartSockets();
   addrinfo hints{};

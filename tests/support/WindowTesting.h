@@ -116,6 +116,26 @@ inline Picture ShotOf(const std::string& display, const std::string& window) {
   return picture;
 }
 
+// The visible game window of a process, looked up afresh each time: while a game starts, SDL may
+// replace the first window it made (a renderer that wants another kind), so an id kept from then
+// can name a window that is gone. Up to two minutes, as a machine busy with other work has been
+// seen to take more than half a minute to start a game.
+inline std::string WaitForWindowOf(pid_t game) {
+  for (int attempt = 0; attempt < 1200; ++attempt) {
+    const std::string ids = Shell("xdotool search --all --onlyvisible --pid " + std::to_string(game) +
+                                  " --name '^Vantor by' 2>/dev/null");
+    // Windows are listed bottom to top, so a replacement comes last.
+    const std::size_t end = ids.find_last_not_of('\n');
+    if (end != std::string::npos) {
+      const std::size_t newline = ids.rfind('\n', end);
+      const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+      return ids.substr(begin, end + 1 - begin);
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return "";
+}
+
 // Starts an X server with one screen of the given size ("1024x768") on a display number the
 // server picks itself, so that it never meets another X server of this machine, waits until it
 // answers, and makes it the display of this process and of the games it starts: real windows,
