@@ -94,32 +94,33 @@ TEST_F(WindowGame, MenuRoundFlyingAndFiring) {
 
   // The menu samples the keys ten times a second: a short tap may be missed or seen twice, so each
   // press is repeated until the selection moves, and may move one or two entries.
-  // The glow takes a few menu frames to follow the selection, and a loaded machine runs them late,
-  // so the brightest entry is read once two pictures half a second apart agree.
+  // The glow takes four menu frames to follow the selection, and a loaded machine runs them late,
+  // so the brightest entry is read once three pictures half a second apart are the same.
   auto settled = [this] {
-    int last = BrightestEntry(Shot());
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    Picture last = Shot();
+    int same = 0;
+    for (int attempt = 0; attempt < 40 && same < 2; ++attempt) {
       std::this_thread::sleep_for(500ms);
-      const int now = BrightestEntry(Shot());
-      if (now == last) return now;
-      last = now;
+      Picture now = Shot();
+      same = now.Rgb == last.Rgb ? same + 1 : 0;
+      last = std::move(now);
     }
-    return last;
+    return BrightestEntry(last);
   };
   auto press = [this, &settled](const std::string& key) {
     const int before = settled();
     for (int attempt = 0; attempt < 20; ++attempt) {
-      Hold(key, 100ms);
+      Hold(key, 150ms);
       const int after = settled();
       if (after != before) return (after - before + 4) % 4;
     }
     return 0;
   };
-  const int down = press("Down");
-  EXPECT_TRUE(down == 1 || down == 2) << "Down moves the selection down, by " << down;
-  const int up = press("Up");
-  EXPECT_TRUE(up == 3 || up == 2) << "Up moves the selection up, by " << 4 - up;
-  // Each press moves one or two entries, more when a loaded machine runs its frames in bursts.
+  // How far a press moves is not the window's to tell: a loaded machine runs the frames it owes in
+  // a burst, each of which samples the held key, and three entries down are one up (menu_test
+  // checks the directions). That the real keys move it, and back round to the first entry, is.
+  EXPECT_NE(press("Down"), 0) << "Down moves the selection";
+  EXPECT_NE(press("Up"), 0) << "Up moves the selection";
   for (int attempt = 0; attempt < 12 && settled() != 0; ++attempt) press("Up");
   ASSERT_EQ(settled(), 0) << "back on the first entry, wrapping round";
 
