@@ -201,6 +201,7 @@ struct TEncode {
   void operator()(const THello& p) const {
     Out.U8(KindHello);
     Out.Text(p.Name, MaxNameBytes);
+    Out.U16(p.RoundTripMs);
   }
   void operator()(const TWelcome& p) const {
     Out.U8(KindWelcome);
@@ -243,6 +244,8 @@ TPacket ReadBody(TReader& in, uint8_t kind, uint8_t version) {
       hello.Version = version;
       hello.Name = in.Text(MaxNameBytes);
       if (hello.Name.empty() || !Printable(hello.Name)) in.Fail("bad name");
+      // Another version's is read as far as its name, to say why it is refused.
+      if (version == ProtocolVersion) hello.RoundTripMs = in.U16();
       return hello;
     }
     case KindWelcome: {
@@ -250,7 +253,7 @@ TPacket ReadBody(TReader& in, uint8_t kind, uint8_t version) {
       welcome.Name = in.Text(MaxNameBytes);
       if (welcome.Name.empty() || !Printable(welcome.Name)) in.Fail("bad name");
       welcome.Delay = in.U8();
-      if (welcome.Delay < MinDelay || welcome.Delay > MaxDelay) in.Fail("delay out of range");
+      if (welcome.Delay < MinDelay || welcome.Delay > MaxNetDelay) in.Fail("delay out of range");
       TNetSettings& s = welcome.Settings;
       s.ShipSize = in.I32();
       s.MaxFps = in.I32();

@@ -16,8 +16,9 @@ constexpr std::size_t MaxReasonBytes = 120;
 constexpr std::size_t MaxTypedBytes = 32;
 constexpr std::size_t MaxPadNameBytes = 64;
 constexpr std::size_t MaxStepEvents = 16;
-// This side's own input reaches the game this many steps after it was sampled.
-constexpr int MinDelay = 0, MaxDelay = 2, DefaultDelay = 1;
+// This side's own input reaches the game this many steps after it was sampled: the host's choice
+// (--delay) from MinDelay to MaxDelay, raised for a far guest up to MaxNetDelay.
+constexpr int MinDelay = 0, MaxDelay = 2, DefaultDelay = 1, MaxNetDelay = 20;
 
 // A player's five ship controls, and the host's menu confirm, as sampled from their own devices.
 enum : uint8_t {
@@ -55,6 +56,8 @@ struct TNetSettings {
 struct THello {  // guest -> host, first thing after connecting
   uint8_t Version = ProtocolVersion;
   std::string Name;
+  // From the guest's join request to the host's answer: the host takes the input delay from it.
+  uint16_t RoundTripMs = 0;
 };
 struct TWelcome {  // host -> guest: the session starts from the main menu on these
   std::string Name;

@@ -15,7 +15,7 @@ class TRollback {
   // The most steps run on predictions: beyond it this side waits for the other.
   static constexpr uint32_t Window = 8;
   // The first `delay` steps are empty on both sides, so each can make its half of step `delay`
-  // before hearing from the other. `delay` is 0 to MaxDelay.
+  // before hearing from the other. `delay` is 0 to MaxNetDelay.
   explicit TRollback(int delay);
   const uint32_t Delay;
   uint32_t Ran = 0;       // steps run, the next to run (or run again)
@@ -58,7 +58,8 @@ class TRollback {
 
  private:
   // From the oldest step that may run again to the furthest half an honest peer can send.
-  static constexpr uint32_t Ring = 32;
+  static constexpr uint32_t Ring = 64;
+  static_assert(Ring > 2 * (Window + MaxNetDelay) + 1);
   std::array<TStep, Ring> Local, Remote;  // by step % Ring; Remote from step Received on: as predicted
   static TStep Predicted(const TStep& last, uint32_t lastStep, uint32_t step);
 };

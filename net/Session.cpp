@@ -32,7 +32,13 @@ constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
-constexpr auto AskEvery = 250ms;           // a guest asks to join again until the host answers
+// A guest asks to join again until the host answers; the answer's wait is the round trip its hello
+// reports, so no answer to an earlier request may come after a later one: longer than any line's.
+constexpr auto AskEvery = 600ms;
+// The input delay a host takes from the round trip (see DelayForRoundTrip): a frame's time, what
+// the line's jitter may add one way, and the most it takes.
+constexpr int64_t FrameMs = 16;
+constexpr int64_t JitterAllowanceMs = 40;
 // Halves the peer has not confirmed go again this often while no new one is made (a running game
 // makes one a frame), and so does our answer to halves that came in: a lost packet is mended
 // within this, without the transport's growing waits between resends.
@@ -83,6 +89,16 @@ std::vector<std::string> HostWaitingLines(uint16_t port, const std::string& code
   return lines;
 }
 
+// The input delay at which the window of guesses covers the way from the other side, jitter
+// included: with less, a far player's game waits out every window and runs slow. `least` is the
+// host's own choice; a short line keeps it.
+int DelayForRoundTrip(std::chrono::milliseconds roundTrip, int least) {
+  // A half made `delay` steps ahead and arriving `oneWay` frames later is in before the window
+  // runs out while delay + Window > oneWay.
+  const int64_t oneWayFrames = (roundTrip.count() / 2 + JitterAllowanceMs) / FrameMs;
+  return static_cast<int>(std::clamp<int64_t>(oneWayFrames - TRollback::Window + 1, least, MaxNetDelay));
+}
+
 // Typed text in pieces the codec carries, cut only between UTF-8 characters.
 std::vector<std::string> TextPieces(const std::string& text) {
   std::vector<std::string> pieces;
@@ -105,6 +121,7 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
     : Form(form), Hub(hub), Devices(devices), Pads(pads), Options(options), Sounds(sounds),
       State(form, hub, nullptr, nullptr, nullptr, TSnapshotScope::Shared) {
   Options.Name = CleanName(Options.Name);
+  LeastDelay = Options.Delay;
   Started = LastHeard = LastPinged = LastMade = Now();
   if (Options.Role == TNetOptions::Host) {
     Link = TLink::Listen(Options.Port, 2);
@@ -127,6 +144,15 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
     OfferJoin(TEndpoint{address, port}, data, size);
     return true;
   };
+}
+
+void TNetSession::CountRunFrame() {
+  ++FramesSinceRate;
+  const auto now = Now();
+  if (now - RateSince < 1s) return;
+  RunRate = static_cast<int32_t>(FramesSinceRate * 1000 / std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(now - RateSince).count()));
+  RateSince = now;
+  FramesSinceRate = 0;
 }
 
 const std::string& TNetSession::JoinCode() const {
@@ -153,6 +179,8 @@ void TNetSession::OfferJoin(const TEndpoint& from, const uint8_t* data, std::siz
     Link->Seal(HostAddress, Options.Port, std::move(outcome->Seal));
     Link->Connect(HostAddress, Options.Port);
     Joined = true;
+    JoinRoundTripMs = static_cast<uint16_t>(std::min<int64_t>(
+        UINT16_MAX, std::chrono::duration_cast<std::chrono::milliseconds>(Now() - LastAsked).count()));
   } else {
     Refusal = outcome->Refusal;
   }
@@ -163,6 +191,8 @@ TNetSession::~TNetSession() {
     Hub.Divert = nullptr;
     Hub.Rerun = false;
     Form.NetworkPlayer = 0;
+    Form.NetworkDelay = 0;
+  Form.NetworkDelay = 0;
     Form.OnExit = nullptr;
     SetSettingsWriting(true);
   }
@@ -216,7 +246,7 @@ void TNetSession::Handle(const TLink::TEvent& event) {
       } else {
         Peer = event.Peer;
         PeerSince = LastHeard = Now();
-        if (!host) Send(THello{ProtocolVersion, Options.Name});
+        if (!host) Send(THello{ProtocolVersion, Options.Name, JoinRoundTripMs});
       }
       break;
     case TLink::TEvent::Disconnected:
@@ -255,8 +285,9 @@ void TNetSession::HandlePacket(const TPacket& packet) {
       return;
     }
     const TNetSettings settings = SettingsOf(Form);
-    Send(TWelcome{Options.Name, static_cast<uint8_t>(Options.Delay), settings});
-    Begin(hello->Name, Options.Delay, settings);
+    const int delay = DelayForRoundTrip(std::chrono::milliseconds(hello->RoundTripMs), LeastDelay);
+    Send(TWelcome{Options.Name, static_cast<uint8_t>(delay), settings});
+    Begin(hello->Name, delay, settings);
   } else if (const auto* welcome = std::get_if<TWelcome>(&packet); welcome && !host && !Running && !GaveUp) {
     Begin(welcome->Name, welcome->Delay, welcome->Settings);
   } else if (const auto* refuse = std::get_if<TRefuse>(&packet); refuse && !host && !Running && !GaveUp) {
@@ -363,6 +394,10 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   Running = true;
   Hub.Divert = [this](const TInputEvent& event) { Divert(event); };
   Form.NetworkPlayer = host ? 1 : 2;
+  Form.NetworkDelay = delay;
+  RunRate = Form.DXTimer->MeasuredFps;
+  RateSince = Now();
+  FramesSinceRate = 0;
   // The host's exit closes its window; here it ends the session, once that step has run.
   if (!host) Form.OnExit = [this] { HostExited = true; };
   Locally([&] { Form.AnnouncePlayer(PeerName); });
@@ -381,6 +416,7 @@ void TNetSession::End(const std::string& notice) {
   if (Recording) Recording->Ended();
   Hub.Divert = nullptr;
   Form.NetworkPlayer = 0;
+  Form.NetworkDelay = 0;
   Form.OnExit = nullptr;
   if (Peer >= 0) Link->Disconnect(Peer);
   Link->Flush();
@@ -500,6 +536,7 @@ bool TNetSession::Advance(const TInputEvent* frame) {
   }
   if (Frames != framesBefore) {
     ++Measured.Frames;
+    CountRunFrame();
     if (made.At != TClockPoint{}) {
       Measured.KeyToEffectSum += Frames - made.Frames;
       ++Measured.KeysToEffect;
@@ -537,7 +574,8 @@ void TNetSession::MakeHalf(const TInputEvent* frame) {
       half.Frame = true;
       // By steps, not by the wall clock, so the guest predicts it exactly.
       half.TimeOfDayMs = static_cast<uint32_t>((StartTimeOfDayMs + uint64_t{index} * StepTimeMs) % DayMs);
-      half.Fps = std::clamp(frame->MeasuredFps, 0, MaxStepFps);
+      // The rate the game runs at, which both screens' F2 shows: the frames run, not the ticks.
+      half.Fps = std::clamp(RunRate, 0, MaxStepFps);
     }
     std::size_t budget = StepEventBudgetBytes;
     while (!Pending.empty() && half.Events.size() < MaxStepEvents && EncodedCost(Pending.front()) <= budget) {

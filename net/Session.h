@@ -127,6 +127,14 @@ class TNetSession {
   uint32_t HostAddress = 0;
   bool Joined = false;
   std::optional<std::string> Refusal;
+  // Guest: from its last request to the host's answer, told in its hello. Host: the least input
+  // delay (the options').
+  uint16_t JoinRoundTripMs = 0;
+  int LeastDelay = DefaultDelay;
+  // The frames run in the last whole second, counted as they run.
+  int32_t RunRate = 0;
+  std::chrono::steady_clock::time_point RateSince;
+  int64_t FramesSinceRate = 0;
 
   int Peer = -1;              // the guest (host) or the host (guest); -1 none
   bool Running = false;
@@ -182,6 +190,7 @@ class TNetSession {
   // When the current stall began: the last step run, or the peer heard again after a silence.
   TClockPoint StalledSince() const;
   void Pump(uint32_t waitMs);
+  void CountRunFrame();
   // A join datagram that reached the game's socket.
   void OfferJoin(const TEndpoint& from, const uint8_t* data, std::size_t size);
   void Handle(const TLink::TEvent& event);

@@ -150,6 +150,7 @@ void TGameForm::DrawStatistics() {
   DXDraw->WriteText(10, 10, "FPS " + std::to_string(DXTimer->MeasuredFps));
   if (FrameLimit) DXDraw->WriteText(10, 25, "MaxFPS " + std::to_string(MaxFps));
   DXDraw->WriteText(10, 40, "Bits " + std::to_string(DXDraw->Display.BitCount()));
+  if (NetworkPlayer != 0) DXDraw->WriteText(10, 55, "Delay " + std::to_string(NetworkDelay));
   DXDraw->ReleaseCanvas();
 }
 

@@ -203,6 +203,8 @@ class TGameForm : public TDXForm {
   // The player whose ship this machine flies in a network game (1 the host, 2 the guest); 0 in a
   // game of one machine.
   int32_t NetworkPlayer = 0;
+  // The input delay a network game runs on, in frames, which F2 shows; 0 in a game of one machine.
+  int32_t NetworkDelay = 0;
   // The menu's exit entry: closes the window, or calls OnExit when one is set (a network guest,
   // whose game ends with the host's).
   void ExitGame();

@@ -442,15 +442,37 @@ struct TRoguePeer {
   }
 };
 
+// The round trip the guest's join measured sets the input delay where the window of guesses alone
+// would not cover the way: the host's own delay on a short line, more on a long one, within bounds.
+TEST(NetFaults, TheHostTakesTheInputDelayFromTheGuestsRoundTripWhenTheWindowAloneWouldNotCoverIt) {
+  const struct {
+    uint16_t RoundTripMs;
+    uint8_t Delay;
+  } cases[] = {{0, DefaultDelay}, {150, DefaultDelay}, {350, 6}, {500, 11}, {UINT16_MAX, MaxNetDelay}};
+  for (const auto& c : cases) {
+    const uint16_t port = nettest::FreeUdpPort();
+    TLocalPlayer host(TLocalPlayer::Host(port));
+    TRoguePeer rogue(host);
+    ASSERT_TRUE(rogue.Connect(host));
+    rogue.Send(THello{ProtocolVersion, "Rogue", c.RoundTripMs});
+    const auto welcome = rogue.Receive(host);
+    ASSERT_TRUE(welcome && std::holds_alternative<TWelcome>(*welcome));
+    EXPECT_EQ(std::get<TWelcome>(*welcome).Delay, c.Delay) << c.RoundTripMs << " ms";
+    EXPECT_EQ(host.Game.Print("Net.Delay"), std::to_string(c.Delay));
+  }
+}
+
 TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatComeAgainTakenOnce) {
   const uint16_t port = nettest::FreeUdpPort();
   TLocalPlayer host(TLocalPlayer::Host(port));
   TRoguePeer rogue(host);
   ASSERT_TRUE(rogue.Connect(host));
-  rogue.Send(THello{ProtocolVersion, "Rogue"});
+  rogue.Send(THello{ProtocolVersion, "Rogue", 0});
   const auto welcome = rogue.Receive(host);
   ASSERT_TRUE(welcome && std::holds_alternative<TWelcome>(*welcome));
   ASSERT_TRUE(host.Session->Live());
+  // The guest's first half is of the step the welcome's delay names.
+  const uint32_t first = std::get<TWelcome>(*welcome).Delay;
 
   std::vector<uint8_t> wrongVersion = EncodePacket(TChecksumPacket{30, 1});
   wrongVersion[2] = ProtocolVersion + 1;
@@ -466,17 +488,17 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
       {'V', 'N', ProtocolVersion, 4, 3, 0},                // truncated half
       std::vector<uint8_t>(MaxPacketBytes, 0x55),          // as big as may be, and nonsense
       wrongVersion,
-      EncodePacket(TInputPacket{DefaultDelay, 0, {frameHalf}}),          // a guest may not run frames
-      EncodePacket(TInputPacket{DefaultDelay, 0, {TStep{}, eventHalf}}), // nor send the host's keys
-      EncodePacket(TInputPacket{9, 0, {TStep{}}}),            // a step ahead of its turn
+      EncodePacket(TInputPacket{first, 0, {frameHalf}}),          // a guest may not run frames
+      EncodePacket(TInputPacket{first, 0, {TStep{}, eventHalf}}), // nor send the host's keys
+      EncodePacket(TInputPacket{first + 8, 0, {TStep{}}}),    // a step ahead of its turn
       EncodePacket(TChecksumPacket{7, 1}),                 // not a checksum frame
-      EncodePacket(THello{ProtocolVersion, "Again"}),      // a hello once welcomed
+      EncodePacket(THello{ProtocolVersion, "Again", 0}),      // a hello once welcomed
       EncodePacket(TWelcome{"Me", 2, {}}),                 // a guest does not welcome
   };
   for (const auto& bytes : dropped) rogue.SendBytes(bytes);
-  rogue.Send(TInputPacket{DefaultDelay, 0, {TStep{}}});
-  rogue.Send(TInputPacket{DefaultDelay, 0, {TStep{}}});  // again, as a lost packet's halves come: taken once
-  rogue.Send(TInputPacket{DefaultDelay, DefaultDelay + 1000, {}});  // says it has halves we never made
+  rogue.Send(TInputPacket{first, 0, {TStep{}}});
+  rogue.Send(TInputPacket{first, 0, {TStep{}}});  // again, as a lost packet's halves come: taken once
+  rogue.Send(TInputPacket{first, first + 1000, {}});  // says it has halves we never made
   rogue.Link->Flush();
   // Raw datagrams at the host's port never reach the game: the transport drops them unread.
   const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -543,7 +565,7 @@ TEST(NetFaults, AStuckGuestThatStillPingsEndsTheSessionAfterFiveSecondsOrAtOnceW
     SCOPED_TRACE(escape ? "Escape" : "waited out");
     TRoguePeer rogue(host);
     ASSERT_TRUE(rogue.Connect(host));
-    rogue.Send(THello{ProtocolVersion, "Rogue"});
+    rogue.Send(THello{ProtocolVersion, "Rogue", 0});
     ASSERT_TRUE(rogue.Receive(host));
     ASSERT_TRUE(host.Session->Live());
     StallWith(host, rogue, [&] { return escape && !host.Session->WaitingNotice().empty(); });
@@ -722,10 +744,11 @@ TEST(NetCorrection, ShotsOnAGuessThatTurnsOutWrongAreCutAndNotHeardAgain) {
   host.Game.Sound.SetOutput(&sounds);
   TRoguePeer rogue(host);
   ASSERT_TRUE(rogue.Connect(host));
-  rogue.Send(THello{ProtocolVersion, "Rogue"});
-  ASSERT_TRUE(rogue.Receive(host));
+  rogue.Send(THello{ProtocolVersion, "Rogue", 0});
+  const auto welcome = rogue.Receive(host);
+  ASSERT_TRUE(welcome && std::holds_alternative<TWelcome>(*welcome));
   ASSERT_TRUE(host.Session->Live());
-  uint32_t next = DefaultDelay;  // the guest's next half
+  uint32_t next = std::get<TWelcome>(*welcome).Delay;  // the guest's next half
   auto send = [&](int steps, uint8_t controls) {
     TStep half;
     half.Controls = controls;

@@ -51,7 +51,7 @@ std::vector<TPacket> Samples() {
   settings.TieDef = {7, 15, 30, 2, 8, 20};
   settings.AsteroidsOn = true;
   settings.AsteroidMax = -5;
-  return {THello{ProtocolVersion, "Ann"},
+  return {THello{ProtocolVersion, "Ann", 0},
           TWelcome{"Bob Smith", 2, settings},
           TRefuse{"This game already has a guest"},
           TInputPacket{4000000000u, 3999999990u, {hostHalf, TStep{}, hostHalf}},
@@ -116,7 +116,7 @@ TEST(NetPacket, MalformedBytesAreRefusedWithAReason) {
       {"a frame as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Frame}), "no such event"},
       {"a focus change as an event", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Focus}), "no such event"},
       {"empty typed text", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, TInputEvent::Text, 0}), "bad typed text"},
-      {"welcome with delay 3", with({2, 1, 'A', 3}), "delay out of range"},
+      {"welcome with a delay past the most", with({2, 1, 'A', MaxNetDelay + 1}), "delay out of range"},
       {"a half fewer than counted", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}), "truncated"},
       {"too many halves", with({4, 0, 0, 0, 0, 0, 0, 0, 0, 33}), "too many halves"},
       {"halves past the last step", with({4, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0}), "steps out of range"},
@@ -152,11 +152,12 @@ TEST(NetPacket, WelcomeSettingsTheGameDividesByMustBeAtLeastOne) {
 }
 
 TEST(NetPacket, AHelloOfAnotherVersionIsReadSoTheHostCanSayWhy) {
-  std::vector<uint8_t> bytes = EncodePacket(THello{ProtocolVersion, "Ann"});
-  bytes[2] = ProtocolVersion + 5;
+  std::vector<uint8_t> bytes = EncodePacket(THello{ProtocolVersion, "Ann", 0});
+  bytes[2] = ProtocolVersion - 1;
+  bytes.resize(bytes.size() - 2);  // version 3's ended with the name
   const TDecoded decoded = Decode(bytes);
   ASSERT_TRUE(decoded.Packet);
-  EXPECT_EQ(std::get<THello>(*decoded.Packet).Version, ProtocolVersion + 5);
+  EXPECT_EQ(std::get<THello>(*decoded.Packet).Version, ProtocolVersion - 1);
 }
 
 // A poor fuzzer's pass over every packet: flipped, cut, grown and random bytes. The decoder must

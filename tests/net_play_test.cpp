@@ -152,7 +152,7 @@ TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdent
   TOutputs outputs = Play(scripts, port, relay.Port(), 1);
   const uint32_t rollbacks = TakeLastValue(outputs.Host) + TakeLastValue(outputs.Guest);
   EXPECT_TRUE(outputs.Host == outputs.Guest) << "first difference at " << FirstDifference(outputs.Host, outputs.Guest);
-  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=1\n"), std::string::npos);
+  EXPECT_NE(outputs.Host.find("Net.Connected=1\nNet.Delay=1\n"), std::string::npos) << outputs.Host.substr(0, 300);
   EXPECT_EQ(outputs.Host.find("Net.Connected=0"), std::string::npos);
   EXPECT_GT(relay.Lost(), 0u);
   EXPECT_GT(rollbacks, 0u);

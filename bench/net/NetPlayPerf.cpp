@@ -4,17 +4,22 @@
 // Printed for the host, for each input delay and round trip: frames a second, frames from sampling
 // a key to the frame that shows it (and ms), corrections and steps run again a second, the time
 // running them again took a second, bytes sent a second. Run it in game/ with
-// SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software.
+// SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software. `lab-host PORT` and `lab-guest
+// HOST:PORT/CODE` play one such game between two machines (bench/net/lab_line.sh: network
+// namespaces joined by a line with delay and loss), each printing its own figures.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "bench/PeakRound.h"
+#include "net/Address.h"
 #include "net/Session.h"
 #include "platform/Application.h"
 #include "programs/Headless.h"
@@ -66,51 +71,34 @@ void PlayFor(THeadless& game, TNetSession& session, TRandomPlayer& player, std::
   }
 }
 
-int Guest(uint16_t port) {
-  THeadless game;
+// A guest's session joining HOST:PORT/CODE.
+std::unique_ptr<TNetSession> Join(THeadless& game, const std::string& target) {
+  const TJoinTarget join = ParseJoinTarget(target);
   TNetOptions options;
   options.Role = TNetOptions::Guest;
-  options.HostName = "127.0.0.1";
-  options.Port = port;
+  options.HostName = join.Host;
+  options.Port = join.Port;
+  options.JoinCode = join.Code;
   options.Name = "guest";
-  TNetSession session(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, options);
-  game.Net = &session;
-  if (!session.WaitForStart(20000)) return 1;
-  // Both sides start the round at its peak before the first step, from the same shared start.
-  StartPeakRound(*game.Form);
-  TRandomPlayer player(2);
-  PlayFor(game, session, player, WarmUp + MeasuredStretch + 5s);
-  return 0;
+  auto session = std::make_unique<TNetSession>(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, options);
+  game.Net = session.get();
+  return session;
 }
 
-void Measure(const std::string& self, int roundTripMs, int delay) {
-  THeadless game;
-  TNetOptions options;
-  options.Port = nettest::FreeUdpPort();
-  options.Name = "host";
-  options.Delay = delay;
-  TNetSession session(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, options);
-  game.Net = &session;
-  nettest::TUdpRelay relay(options.Port, {0, 0, roundTripMs / 2, roundTripMs / 2});
-  nettest::TPlayerFolder guestFolder("perf-guest");
-  nettest::TChild guest({self, "guest", std::to_string(relay.Port())}, guestFolder.Path, "out.txt");
-  if (!session.WaitForStart(20000)) {
-    std::printf("%4d ms: no guest\n", roundTripMs);
-    return;
-  }
-  StartPeakRound(*game.Form);
-  TRandomPlayer player(1);
+// Plays the warm-up, then measures a stretch and prints this side's figures after `label`.
+void PlayAndReport(THeadless& game, TNetSession& session, TRandomPlayer& player, const std::string& label,
+                   std::chrono::milliseconds stretch) {
   PlayFor(game, session, player, WarmUp);
   const TNetSession::TFigures before = session.Figures();
   const auto start = std::chrono::steady_clock::now();
-  PlayFor(game, session, player, MeasuredStretch);
+  PlayFor(game, session, player, stretch);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const TNetSession::TFigures after = session.Figures();
   const auto perSecond = [&](double value) { return value / seconds; };
   const auto average = [](double sum, uint32_t count) { return count ? sum / count : 0.0; };
-  std::printf("%4d ms  delay %d  %5.1f frames/s  key to screen %4.1f frames %5.1f ms  %5.1f rollbacks/s  %6.1f steps run again/s"
+  std::printf("%s  delay %d  %5.1f frames/s  key to screen %4.1f frames %5.1f ms  %5.1f rollbacks/s  %6.1f steps run again/s"
               "  %5.2f ms/s running them  %6.0f bytes/s%s\n",
-              roundTripMs, delay, perSecond(after.Frames - before.Frames),
+              label.c_str(), session.Delay(), perSecond(after.Frames - before.Frames),
               average(static_cast<double>(after.KeyToEffectSum - before.KeyToEffectSum), after.KeysToEffect - before.KeysToEffect),
               average(after.InputDelaySumMs - before.InputDelaySumMs, after.InputDelays - before.InputDelays),
               perSecond(after.Rollbacks - before.Rollbacks), perSecond(after.RerunSteps - before.RerunSteps),
@@ -120,11 +108,68 @@ void Measure(const std::string& self, int roundTripMs, int delay) {
   std::fflush(stdout);
 }
 
+int Guest(const std::string& target, std::chrono::milliseconds stretch, bool report) {
+  THeadless game;
+  const std::unique_ptr<TNetSession> session = Join(game, target);
+  if (!session->WaitForStart(20000)) return 1;
+  // Both sides start the round at its peak before the first step, from the same shared start.
+  StartPeakRound(*game.Form);
+  TRandomPlayer player(2);
+  if (report) PlayAndReport(game, *session, player, "guest", stretch);
+  // The host measures on while the guest plays on a little longer.
+  PlayFor(game, *session, player, report ? 3s : WarmUp + stretch + 5s);
+  return 0;
+}
+
+// Hosts on `port`; `onCode` is told the join code, and makes the guest.
+void Host(uint16_t port, int delay, const std::string& label, std::chrono::milliseconds stretch,
+          const std::function<void(const std::string& code)>& onCode) {
+  THeadless game;
+  TNetOptions options;
+  options.Port = port;
+  options.Name = "host";
+  options.Delay = delay;
+  TNetSession session(*game.Form, game.Input, game.Keys, game.Pads, &game.Sound, options);
+  game.Net = &session;
+  onCode(session.JoinCode());
+  if (!session.WaitForStart(20000)) {
+    std::printf("%s: no guest\n", label.c_str());
+    return;
+  }
+  StartPeakRound(*game.Form);
+  TRandomPlayer player(1);
+  PlayAndReport(game, session, player, label, stretch);
+}
+
+void Measure(const std::string& self, int roundTripMs, int delay) {
+  const uint16_t port = nettest::FreeUdpPort();
+  nettest::TUdpRelay relay(port, {0, 0, roundTripMs / 2, roundTripMs / 2});
+  nettest::TPlayerFolder guestFolder("perf-guest");
+  std::unique_ptr<nettest::TChild> guest;
+  char label[32];
+  std::snprintf(label, sizeof label, "%4d ms", roundTripMs);
+  Host(port, delay, label, MeasuredStretch, [&](const std::string& code) {
+    guest = std::make_unique<nettest::TChild>(
+        std::vector<std::string>{self, "guest", "127.0.0.1:" + std::to_string(relay.Port()) + "/" + code}, guestFolder.Path,
+        "out.txt");
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Application.ShowError = [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
-  if (argc == 3 && std::strcmp(argv[1], "guest") == 0) return Guest(static_cast<uint16_t>(std::stoi(argv[2])));
+  if (argc == 3 && std::strcmp(argv[1], "guest") == 0) return Guest(argv[2], MeasuredStretch, false);
+  // Across a lab line, each side prints its own figures; the host its code first, for the guest.
+  if (argc == 4 && std::strcmp(argv[1], "lab-guest") == 0) return Guest(argv[2], std::chrono::seconds(std::stoi(argv[3])), true);
+  if (argc == 4 && std::strcmp(argv[1], "lab-host") == 0) {
+    Host(static_cast<uint16_t>(std::stoi(argv[2])), DefaultDelay, "host ", std::chrono::seconds(std::stoi(argv[3])),
+         [](const std::string& code) {
+           std::printf("code %s\n", code.c_str());
+           std::fflush(stdout);
+         });
+    return 0;
+  }
   char self[4096] = {};
   if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
   for (const int delay : {0, 1, 2})
