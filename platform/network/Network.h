@@ -1,6 +1,6 @@
 // The system's sockets and the network's addresses, the same on every desktop system, for the
 // network's folders (net/transport, net/internet). NetworkPosix.cpp on Linux, NetworkWindows.cpp
-// on Windows.
+// on Windows, Network.cpp for what both do alike.
 #pragma once
 #include <cstdint>
 #include <optional>
