@@ -21,11 +21,22 @@ struct Sighting {
   int64_t Distance;
 };
 
+// The length of (dx, dy) rounded to the nearest whole number, in integers, so that every
+// system's C library gives the same (their hypot may differ in the last bit). A square root of a
+// whole number is never halfway between two whole numbers, so there is no tie to break.
+int64_t RoundedLength(int32_t dx, int32_t dy) {
+  const uint64_t square = static_cast<uint64_t>(int64_t{dx} * dx) + static_cast<uint64_t>(int64_t{dy} * dy);
+  // The correctly rounded square root is within one of the true one; the loops make it exact.
+  uint64_t root = static_cast<uint64_t>(std::sqrt(static_cast<double>(square)));
+  while (root * root > square) --root;
+  while ((root + 1) * (root + 1) <= square) ++root;
+  return static_cast<int64_t>(square - root * root > root ? root + 1 : root);
+}
+
 Sighting Sight(const TEnemy& enemy, int32_t aimX, int32_t aimY) {
   const int32_t dx = WrapSub(enemy.PosX, aimX);
   const int32_t dy = WrapSub(enemy.PosY, aimY);
-  const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
-  return {dx, dy, static_cast<int64_t>(std::nearbyint(length))};
+  return {dx, dy, RoundedLength(dx, dy)};
 }
 
 int32_t NonZero(int32_t value) { return value == 0 ? 1 : value; }
