@@ -758,8 +758,7 @@ TEST_F(Replay, ScreenshotsTakeTheNextFreeNameAndAReplayWritesThemAgain) {
     fs::create_directories(fixture.Folder.Path / "screenshots");
     const std::time_t now = std::time(nullptr);
     for (std::time_t second = now; second < now + 60; ++second) {
-      std::tm local{};
-      localtime_r(&second, &local);
+      const std::tm local = LocalTime(second);
       char stamp[32];
       std::strftime(stamp, sizeof stamp, "vantor-%Y%m%d-%H%M%S", &local);
       fixture.Folder.Write("screenshots/" + std::string(stamp) + ".png", "taken");
