@@ -287,9 +287,12 @@ bool TDXDraw::ScaleIntoWindow(const SDL_Rect& box) {
     SDL_Rect whole{0, 0, back->w, back->h}, place = box;
     return CopyIntoWindow(back, whole, screen, place);
   }
-  if (!Picture32 || Picture32->w != back->w || Picture32->h != back->h) {
+  // In the window surface's own byte order (the browser's canvas has red in byte 0): the scaler
+  // treats bytes 0 and 2 alike.
+  if (!Picture32 || Picture32->w != back->w || Picture32->h != back->h ||
+      Picture32->format->format != screen->format->format) {
     if (Picture32) SDL_FreeSurface(Picture32);
-    Picture32 = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    Picture32 = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, screen->format->format);
     if (!Picture32) return false;
   }
   if (SDL_BlitSurface(back, nullptr, Picture32, nullptr) != 0) return false;
