@@ -37,7 +37,7 @@ function desktopSeconds(lines, mark, name) {
   const folder = driver.scriptFolder(work, pageDir, lines.slice(0, lines.indexOf(mark) + 1), name);
   const runs = [];
   for (let run = 0; run < 5; ++run) {
-    const times = execFileSync("bash", ["-c", '"$0" script.txt >/dev/null || exit 1; times', scriptDriver], { cwd: folder, encoding: "utf8" });
+    const times = execFileSync("bash", ["-c", '"$0" script.txt >/dev/null 2>&1 || exit 1; times', scriptDriver], { cwd: folder, encoding: "utf8" });
     const [user, system] = times.trim().split("\n").pop().split(/\s+/).map((t) => {
       const [, minutes, seconds] = /(\d+)m([\d.]+)s/.exec(t);
       return Number(minutes) * 60 + Number(seconds);
