@@ -3,7 +3,7 @@
 # finished folder for any static web host.
 set(VANTOR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_executable(vantor programs/WebMain.cpp programs/WindowGame.cpp programs/UserFolder.cpp)
-target_link_libraries(vantor PRIVATE vantor_replay vantor_audio)
+target_link_libraries(vantor PRIVATE vantor_replay vantor_audio vantor_netscreen)
 file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The delivered settings files, as the page's data: they seed the player's folder.
 foreach(name gamelogic.txt x_wing.txt tiefig.txt tiedef.txt)

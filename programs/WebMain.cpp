@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/StorageHook.h"
+#include "netscreen/NetScreen.h"
 #include "platform/Application.h"
 #include "platform/Browser.h"
 #include "programs/UserFolder.h"
@@ -22,9 +23,6 @@ const char* const PlayerFolder = "/vantor";
 const char* const DeliveredData = "/delivered";
 // The network line shows as long as the game's own local lines do.
 constexpr int32_t NetworkLineFrames = 300;
-
-// Browsers cannot send the game's datagrams.
-const char* const NetworkNeedsDesktop = "Network games need the desktop game";
 
 }  // namespace
 
@@ -69,7 +67,10 @@ int main(int argc, char** argv) {
   if (!game->Form) return 1;  // the error has been shown
   const bool replaying = replay.has_value();
   if (!game->Start(std::move(replay), true, {}, [] { return false; })) return 1;
-  if (networkAsked && !replaying) game->Form->PostLocalLine(NetworkNeedsDesktop, NetworkLineFrames);
+  // Browsers cannot send the game's datagrams: the network screen (F11) has no network play to
+  // drive and says so, as does the address that asks for a network game.
+  game->Form->NetworkScreen = new TNetScreen;
+  if (networkAsked && !replaying) game->Form->PostLocalLine(DesktopOnlyLine, NetworkLineFrames);
   // The page tells when a replay has played to its end, for a link that shows one.
   if (replaying) Application.OnIdle = [game, told = false]() mutable {
     if (!told && game->ReplayEnded()) MarkPage("replay-ended");

@@ -1,7 +1,8 @@
 // The page in Debian's Chromium: it loads and shows the menu, a held Return starts a round in
-// which both players' keys fly their ships, F5 leaves the page in place and toggles the sound, F12
-// downloads a screenshot, a key bound with F10 is there after a reload and a browser restart, and a
-// replay link ends on the picture the desktop's script driver makes of the same replay.
+// which both players' keys fly their ships, F5 leaves the page in place and toggles the sound, F11
+// stays in the page, F12 downloads a screenshot, a key bound with F10 is there after a reload and
+// a browser restart, and a replay link ends on the picture the desktop's script driver makes of
+// the same replay.
 //   node page_test.js PAGE_DIR SCRIPT_DRIVER
 // A failed load or a JavaScript error fails the test with the browser's console output.
 "use strict";
@@ -112,6 +113,11 @@ async function main() {
     await until(page, "F5's choice to be saved", async () => (await readFile(page, "/vantor/options.txt")) !== soundBefore);
     assert.ok(!navigated && page.url() === before, "F5 left the page");
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
+    // F11 is the game's network screen (which says network games need the desktop game), not the
+    // browser's full screen; F11 again closes it.
+    await hold(page, ["F11"], 150);
+    assert.ok(!(await page.evaluate(() => document.fullscreenElement)), "F11 made the page full screen");
+    await hold(page, ["F11"], 150);
     // F12's screenshot comes as a download, named as the desktop names it.
     const download = page.waitForEvent("download", { timeout: WaitMs });
     await hold(page, ["F12"], 150);
@@ -193,7 +199,7 @@ async function main() {
     process.exit(1);
   }
   if (!process.env.VANTOR_KEEP) fs.rmSync(work, { recursive: true, force: true });
-  console.log("the page passed: menu, round, both players, F5, F12, F10 kept, replay link");
+  console.log("the page passed: menu, round, both players, F5, F11, F12, F10 kept, replay link");
 }
 
 main();
