@@ -97,12 +97,13 @@ void TNetScreen::Take() {
 void TNetScreen::JoinKey(uint16_t key, TShiftState shift) {
   const std::vector<TFoundGame> found = Actions->Status().Found;
   if (InList) {
-    if (ListCursor >= found.size()) InList = false;
-    if (key == vk::Up && ListCursor == 0) InList = false;
-    else if (key == vk::Up) --ListCursor;
-    else if (key == vk::Down && ListCursor + 1 < found.size()) ++ListCursor;
-    else if (key == vk::Return && InList) {
-      const TFoundGame& game = found[ListCursor];
+    const std::size_t at = ChosenIndex(found);
+    // The game chosen went quiet: the key goes nowhere, and the field is focused again.
+    if (at == found.size() || (key == vk::Up && at == 0)) InList = false;
+    else if (key == vk::Up) Chosen = found[at - 1].Key();
+    else if (key == vk::Down && at + 1 < found.size()) Chosen = found[at + 1].Key();
+    else if (key == vk::Return) {
+      const TFoundGame& game = found[at];
       Say(Actions->Join(game.Address, game.Port, game.Code.empty() ? std::nullopt : std::optional(game.Code)));
     }
     return;
@@ -115,7 +116,7 @@ void TNetScreen::JoinKey(uint16_t key, TShiftState shift) {
     Show(Entries);
   } else if (key == vk::Down && !found.empty()) {
     InList = true;
-    ListCursor = 0;
+    Chosen = found.front().Key();
   } else if (key == vk::Return) {
     try {
       const TJoinAddress address = ParseJoinAddress(Typed);
@@ -124,6 +125,12 @@ void TNetScreen::JoinKey(uint16_t key, TShiftState shift) {
       Notice = error.what();
     }
   }
+}
+
+std::size_t TNetScreen::ChosenIndex(const std::vector<TFoundGame>& found) const {
+  for (std::size_t at = 0; at < found.size(); ++at)
+    if (found[at].Key() == Chosen) return at;
+  return found.size();
 }
 
 void TNetScreen::NameKey(uint16_t key, TShiftState shift) {
@@ -166,7 +173,7 @@ std::vector<TOverRow> TNetScreen::Rows() const {
       rows.push_back(Row("Games on this network (Down to choose):", false));
       if (status.Found.empty()) rows.push_back(Row("  none found yet", false));
       for (std::size_t game = 0; game < status.Found.size(); ++game)
-        rows.push_back(Row(status.Found[game].Line(), InList && game == ListCursor));
+        rows.push_back(Row(status.Found[game].Line(), InList && status.Found[game].Key() == Chosen));
       if (status.Joining) rows.push_back(Row("Joining...", false));
       break;
     case HostView:

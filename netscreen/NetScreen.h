@@ -20,6 +20,7 @@ struct TFoundGame {
   std::string Code;     // its join code, as its answer gave it; empty when none is needed
   // "Ann's game, 192.168.1.20:7217", and ", full".
   std::string Line() const;
+  std::string Key() const { return Address + ":" + std::to_string(Port); }
 };
 
 // What the network play reports to the screen.
@@ -71,8 +72,6 @@ class TNetScreen : public TOverScreen {
 
   TView View() const { return Current; }
   const std::string& Field() const { return Typed; }
-  // The game chosen in the join view's list; none while the field is focused.
-  std::optional<std::size_t> ChosenGame() const { return InList ? std::optional(ListCursor) : std::nullopt; }
   // The last answer to a key, or a join's outcome reported later.
   std::string Notice;
   // A join from the screen failed, or a session ended: said on the screen if it is open.
@@ -92,7 +91,9 @@ class TNetScreen : public TOverScreen {
   std::string Typed;    // the join field
   std::string NewName;  // the name field
   bool InList = false;
-  std::size_t ListCursor = 0;
+  // The game chosen in the list, by its address: the list is refreshed under the choice.
+  std::string Chosen;
+  std::size_t ChosenIndex(const std::vector<TFoundGame>& found) const;
   void Show(TView view);
   void Take();
   void JoinKey(uint16_t key, TShiftState shift);

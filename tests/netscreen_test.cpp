@@ -95,7 +95,9 @@ TEST_F(ScreenTest, TheJoinFieldJoinsWhatIsTypedOrPastedAndTheListWhatIsChosen) {
   Keys({vk::Down, vk::Down});
   EXPECT_EQ(Chosen(Screen), "Bob, 192.168.1.30:7217, full");
   Screen.Text("typed nowhere");
-  Keys({vk::Down, vk::Return, vk::Up, vk::Return, vk::Up});
+  // A game found meanwhile sorts before the choice, which stays on Bob.
+  Play.Shown.Found.insert(Play.Shown.Found.begin() + 1, {"Ann's other game", "192.168.1.40", 7217, false, ""});
+  Keys({vk::Return, vk::Up, vk::Up, vk::Return, vk::Up});
   EXPECT_EQ(Chosen(Screen), "Address: vantor --join 192.168.1.20:7217vantor --join 192.168.1.20:7217_");
   EXPECT_EQ(Play.Asked, (std::vector<std::string>{"join 10.0.0.7:7300/k7f3qxa", "join 192.168.1.20:7217",
                                                   "join 192.168.1.30:7217", "join 192.168.1.20:7217/K7F3QXA"}))
