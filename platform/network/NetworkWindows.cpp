@@ -16,7 +16,11 @@ void StartSockets() {
   });
 }
 
-std::vector<uint32_t> InterfaceIpv4Addresses() {
+namespace {
+
+// The adapters' IPv4 addresses as Windows lists them: an IP_ADAPTER_ADDRESSES chain at the
+// buffer's start, or an empty buffer when the list cannot be had.
+std::vector<unsigned char> AdapterList() {
   ULONG size = 16 * 1024;
   std::vector<unsigned char> buffer;
   ULONG result = ERROR_BUFFER_OVERFLOW;
@@ -26,9 +30,20 @@ std::vector<uint32_t> InterfaceIpv4Addresses() {
     result = GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
                                   nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
   }
-  if (result != NO_ERROR) return {};
+  if (result != NO_ERROR) buffer.clear();
+  return buffer;
+}
+
+IP_ADAPTER_ADDRESSES* FirstAdapter(std::vector<unsigned char>& list) {
+  return list.empty() ? nullptr : reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data());
+}
+
+}  // namespace
+
+std::vector<uint32_t> InterfaceIpv4Addresses() {
+  std::vector<unsigned char> list = AdapterList();
   std::vector<uint32_t> addresses;
-  for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter; adapter = adapter->Next) {
+  for (auto* adapter = FirstAdapter(list); adapter; adapter = adapter->Next) {
     if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK) continue;
     for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
       const sockaddr* address = unicast->Address.lpSockaddr;
@@ -42,17 +57,9 @@ std::vector<uint32_t> InterfaceIpv4Addresses() {
 }
 
 std::vector<TIpv4Network> InterfaceIpv4Networks() {
-  ULONG size = 16 * 1024;
-  std::vector<unsigned char> buffer;
-  ULONG result = ERROR_BUFFER_OVERFLOW;
-  for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
-    buffer.resize(size);
-    result = GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
-                                  nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
-  }
-  if (result != NO_ERROR) return {};
+  std::vector<unsigned char> list = AdapterList();
   std::vector<TIpv4Network> networks;
-  for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter; adapter = adapter->Next) {
+  for (auto* adapter = FirstAdapter(list); adapter; adapter = adapter->Next) {
     if (adapter->OperStatus != IfOperStatusUp) continue;
     for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
       const sockaddr* address = unicast->Address.lpSockaddr;
