@@ -362,7 +362,7 @@ TEST(NetFaults, AStrangerWhoReachesThePortFirstIsRefusedThenShutOutAndThePlayerW
   auto ask = [&](const TJoinAsk& join) -> std::string {
     const uint32_t droppedBefore = host.Session->DroppedPackets();
     ::sendto(stranger, join.Request().data(), join.Request().size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    for (int turn = 0; turn < 4000; ++turn) {
+    for (const nettest::TDeadline deadline(30s); !deadline.Passed();) {
       host.Session->Service();
       uint8_t answer[512];
       const ssize_t got = ::recv(stranger, answer, sizeof answer, MSG_DONTWAIT);
@@ -508,12 +508,13 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
     ::sendto(raw, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   }
   ::close(raw);
-  for (int turn = 0; turn < 200; ++turn) {
+  // The raw datagrams count too: the transport read none of them.
+  const uint32_t expected = static_cast<uint32_t>(dropped.size() + 1 + 50);
+  for (const nettest::TDeadline deadline(30s); host.Session->DroppedPackets() < expected && !deadline.Passed();) {
     host.Session->Service();
     rogue.Link->Poll(1);
   }
-  // The raw datagrams count too: the transport read none of them.
-  EXPECT_EQ(host.Session->DroppedPackets(), dropped.size() + 1 + 50);
+  EXPECT_EQ(host.Session->DroppedPackets(), expected);
   EXPECT_TRUE(host.Session->Live());
   EXPECT_EQ(host.Fixture.Form().ScreenState, 1) << "the rogue's Escape must not have run";
 }
