@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window game under Wine on an X server of its own: its main menu shows, and Return starts a
-# round (the round's replay file appears, and the picture changes). Needs WINEPREFIX set to a
-# prefix started on the X server DISPLAY names (Wine's desktop process keeps the display it began
-# with).
+# The window game under Wine on an X server of its own: its main menu shows, Return starts a round
+# (the round's replay file appears, and the picture changes), and Alt+Enter fills the screen.
+# Needs WINEPREFIX set to a prefix started on the X server DISPLAY names (Wine's desktop process
+# keeps the display it began with).
 #   window_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1 work=$2
@@ -37,6 +37,11 @@ expect "the main menu shows" 'wait_for "[ \"\$(brightness menu)\" != 0 ]"'
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool keydown Return sleep 0.15 keyup Return
 expect "Return starts a round, which the recorder writes" 'wait_for "ls \"$work\"/replays/*.vantor >/dev/null 2>&1"'
-expect "the round's picture is not the menu's" 'sleep 0.5; ! cmp -s <(convert "$work/menu.png" rgb:-) <(import -window root rgb:-)'
-echo "$((4 - failures)) passed, $failures failed"
+expect "the round's picture is not the menu's" \
+  'wait_for "! cmp -s <(convert \"$work/menu.png\" rgb:-) <(import -window root rgb:-)"'
+xdotool keydown alt+Return sleep 0.15 keyup alt+Return
+screen=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
+expect "Alt+Enter shows the game on the whole screen" \
+  'wait_for "xdotool getwindowgeometry \"\$window\" | grep -q \"Geometry: $screen\""'
+echo "$((5 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
