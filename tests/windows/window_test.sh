@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window game under Wine on an X server of its own: its main menu shows, Return starts a round
-# (the round's replay file appears, and the picture changes), and Alt+Enter fills the screen.
+# (the round's replay file appears, and the picture changes), its sounds play, and Alt+Enter fills
+# the screen.
 # Needs WINEPREFIX set to a prefix started on the X server DISPLAY names (Wine's desktop process
 # keeps the display it began with).
 #   window_test.sh BUILD_DIR WORK_DIR
@@ -28,7 +29,9 @@ wait_for() {
 # The mean brightness of the screen, 0 to 1.
 brightness() { import -window root "$work/$1.png" && convert "$work/$1.png" -colorspace Gray -format '%[fx:mean]' info:; }
 
-(cd "$work" && SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy exec wine "$build/vantor.exe" >game.log 2>&1) &
+# The sound goes into a file through SDL's disk driver: silence until something plays.
+(cd "$work" && SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=sound.raw \
+  exec wine "$build/vantor.exe" >game.log 2>&1) &
 game=$!
 window=""
 expect "the game's window opens" 'wait_for "window=\$(xdotool search --name \"^Vantor by\" 2>/dev/null | head -n 1); [ -n \"\$window\" ]"'
@@ -39,9 +42,11 @@ xdotool keydown Return sleep 0.15 keyup Return
 expect "Return starts a round, which the recorder writes" 'wait_for "ls \"$work\"/replays/*.vantor >/dev/null 2>&1"'
 expect "the round's picture is not the menu's" \
   'wait_for "! cmp -s <(convert \"$work/menu.png\" rgb:-) <(import -window root rgb:-)"'
+xdotool keydown space sleep 0.3 keyup space
+expect "the game is heard: the round's sounds reach the sound file" 'wait_for "[ -s \"$work/sound.raw\" ] && tr -d \"\\\\000\" <\"$work/sound.raw\" | head -c 1 | grep -q ."'
 xdotool keydown alt+Return sleep 0.15 keyup alt+Return
 screen=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
 expect "Alt+Enter shows the game on the whole screen" \
   'wait_for "xdotool getwindowgeometry \"\$window\" | grep -q \"Geometry: $screen\""'
-echo "$((5 - failures)) passed, $failures failed"
+echo "$((6 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
