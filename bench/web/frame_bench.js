@@ -1,7 +1,9 @@
 // The page's frame against the desktop's, from one run: Chromium (headless, on one core) plays a
 // round to its peak (both waves in flight, hunting two ships that cannot die, as
-// bench/PeakRound.h has it) and measures 600 frames there: the rate it holds and the processor
-// time of each turn of the game's loop. The desktop's window game then shows the replay the page
+// bench/PeakRound.h has it) and measures 600 frames there: the rate it holds, the processor time
+// of each turn of the game's loop (the game and its presenting into the canvas), and all the time
+// the page's main thread worked (Chromium's TaskDuration: also the browser's own painting of the
+// page, at its scale). The desktop's window game then shows the replay the page
 // recorded in a 640 x 480 window under Xvfb (display VANTOR_BENCH_DISPLAY, :147 unless given;
 // SDL's software renderer, as the page's) and is timed from /proc over the same frames; the script
 // driver plays them too, for the game's frames without any presenting.
@@ -117,22 +119,28 @@ async function main() {
   }), Sturdy);
   await page.reload();
   await running();
-  // Each turn of the loop timed; every turn at the peak runs one frame.
+  // Each turn of the loop timed; every turn at the peak runs one frame, or none when the browser's
+  // animation frame came before the frame was due.
   await page.evaluate(() => {
-    window.turns = { count: 0, ms: 0 };
+    window.turns = 0;
+    window.turnMs = 0;
     let start = 0;
     Module.preMainLoop = () => { start = performance.now(); };
-    Module.postMainLoop = () => { window.turns.count += 1; window.turns.ms += performance.now() - start; };
+    Module.postMainLoop = () => { window.turns += 1; window.turnMs += performance.now() - start; };
   });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const busySeconds = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "TaskDuration").value;
   await page.keyboard.down("Enter");
   await page.waitForTimeout(200);
   await page.keyboard.up("Enter");
-  await page.waitForFunction((frames) => window.turns.count >= frames, PeakFrame, { timeout: 600000, polling: 100 });
+  await page.waitForFunction((frames) => window.turns >= frames, PeakFrame, { timeout: 600000, polling: 100 });
   // B and N are no one's keys: they mark the measured frames in the replay.
   await page.keyboard.press("b");
-  const before = await page.evaluate(() => ({ ...window.turns, at: performance.now() }));
-  await page.waitForFunction((frames) => window.turns.count >= frames, before.count + MeasuredFrames, { timeout: 600000, polling: 100 });
-  const after = await page.evaluate(() => ({ ...window.turns, at: performance.now() }));
+  const before = { ...(await page.evaluate(() => ({ turns: window.turns, ms: window.turnMs }))), at: Date.now(), busy: await busySeconds() };
+  await page.waitForFunction((frames) => window.turns >= frames, before.turns + MeasuredFrames, { timeout: 600000, polling: 100 });
+  const after = { ms: await page.evaluate(() => window.turnMs), at: Date.now(), busy: await busySeconds() };
   await page.keyboard.press("n");
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => {
@@ -150,13 +158,15 @@ async function main() {
 
   const lines = replay.trimEnd().split("\n");
   const frames = framesUntil(lines, "keydown N") - framesUntil(lines, "keydown B");
-  const pageMs = (after.ms - before.ms) / (after.count - before.count);
+  const pageMs = (after.ms - before.ms) / frames;
+  const busyMs = ((after.busy - before.busy) * 1000) / frames;
   const fps = (frames * 1000) / (after.at - before.at);
   const scriptMs = ((desktopSeconds(lines, "keydown N", "to-n") - desktopSeconds(lines, "keydown B", "to-b")) * 1000) / frames;
   // A second in from each end, so the window's start-up and the replay's end stay out.
   const windowMs = (await windowSeconds(lines, framesUntil(lines, "keydown B") + 60, framesUntil(lines, "keydown N") - 60)) * 1000;
   console.log(`peak of a round, ${frames} frames, the page's browser on core ${core}:`);
-  console.log(`  page:           ${fps.toFixed(1)} frames a second, ${pageMs.toFixed(3)} ms a frame (the loop's turn, presenting included)`);
+  console.log(`  page:           ${fps.toFixed(1)} frames a second, ${pageMs.toFixed(3)} ms a frame (the loop's turns, presenting into the canvas included)`);
+  console.log(`  page, all:      ${busyMs.toFixed(3)} ms a frame (the page's main thread, the browser's painting included)`);
   console.log(`  desktop window: ${windowMs.toFixed(3)} ms a frame (the window game's processor time, presenting included)`);
   console.log(`  script driver:  ${scriptMs.toFixed(3)} ms a frame (the same frames, nothing presented)`);
   console.log(`  page / desktop window: ${(pageMs / windowMs).toFixed(2)}`);
