@@ -2,6 +2,8 @@
 # packages, under the names the Linux build gets from pkg-config, so every folder links the same
 # names on both systems.
 find_package(SDL2 REQUIRED CONFIG)
+# HarfBuzz, which SDL2_ttf shapes with, links the threads library.
+find_package(Threads REQUIRED)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)

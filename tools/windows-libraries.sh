@@ -1,9 +1,9 @@
 # Sourced by tools/windows: builds the static libraries the Windows game links (SDL2, freetype,
-# SDL2_ttf, SDL2_mixer with WAV only, SDL2_image with its built-in PNG code, ENet, miniupnpc,
+# HarfBuzz, SDL2_ttf, SDL2_mixer with WAV only, SDL2_image with its built-in PNG code, ENet, miniupnpc,
 # libnatpmp, libsodium and GoogleTest) from Debian's source packages with MinGW-w64, into a folder named after
 # the packages' versions and this file, so a later run with the same sources reuses it.
 
-VANTOR_WINDOWS_SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer libsdl2-image enet miniupnpc libnatpmp
+VANTOR_WINDOWS_SOURCES=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-mixer libsdl2-image enet miniupnpc libnatpmp
   libsodium googletest)
 VANTOR_MINGW=x86_64-w64-mingw32
 
@@ -51,7 +51,13 @@ vantor_build_libraries() {
   vantor_cmake_library libsdl2-[0-9]* -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   vantor_cmake_library freetype-[0-9]* -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
     -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
-  vantor_cmake_library libsdl2-ttf-[0-9]* -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
+  # Debian's SDL2_ttf shapes with HarfBuzz, which kerns: without it the text would sit a few pixels
+  # off the Linux game's.
+  vantor_cmake_library harfbuzz-[0-9]* -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
+  # Its config file names its headers' folder without the installation's prefix.
+  sed -i "s|INTERFACE_INCLUDE_DIRECTORIES \"/harfbuzz\"|INTERFACE_INCLUDE_DIRECTORIES \"$prefix/include/harfbuzz\"|" \
+    "$prefix"/lib/cmake/harfbuzz/harfbuzzConfig.cmake
+  vantor_cmake_library libsdl2-ttf-[0-9]* -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON
   vantor_cmake_library libsdl2-mixer-[0-9]* -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON

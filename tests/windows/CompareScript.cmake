@@ -1,8 +1,9 @@
-# Plays a script round with the Windows script driver under Wine and with the Linux one, each in a
-# fresh folder holding the delivered settings files: both must print the expected output, to the
-# byte. Run as: cmake -DWINDOWS_DRIVER=... -DLINUX_DRIVER=... -DGAME_DIR=... -DSCRIPT=...
-#                     -DEXPECTED=... -DWORK_DIR=... -P CompareScript.cmake
-file(READ "${EXPECTED}" expected)
+# Plays a script with the Windows script driver under Wine and with the Linux one, each in a fresh
+# folder holding the delivered settings files: both must print the same, to the byte, and the
+# expected output where one is given (-DEXPECTED); the pictures it shoots (`shot NAME.bmp`) must
+# be the same files on both.
+# Run as: cmake -DWINDOWS_DRIVER=... -DLINUX_DRIVER=... -DGAME_DIR=... -DSCRIPT=... [-DEXPECTED=...]
+#               -DWORK_DIR=... -P CompareScript.cmake
 foreach(system Windows Linux)
   set(folder "${WORK_DIR}/${system}")
   file(REMOVE_RECURSE "${folder}")
@@ -16,8 +17,25 @@ foreach(system Windows Linux)
   endif()
   execute_process(COMMAND ${command} "${SCRIPT}" WORKING_DIRECTORY "${folder}"
                   OUTPUT_FILE "${folder}/printed" ERROR_VARIABLE errors RESULT_VARIABLE result)
-  file(READ "${folder}/printed" printed)
-  if(NOT result EQUAL 0 OR NOT printed STREQUAL expected)
-    message(FATAL_ERROR "${system}: exit ${result}\n${errors}\n--- printed (${folder}/printed):\n${printed}")
+  file(READ "${folder}/printed" printed_${system})
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${system}: exit ${result}\n${errors}")
+  endif()
+endforeach()
+if(NOT printed_Windows STREQUAL printed_Linux)
+  message(FATAL_ERROR "Windows printed otherwise than Linux (${WORK_DIR}/*/printed):\n${printed_Windows}")
+endif()
+if(DEFINED EXPECTED)
+  file(READ "${EXPECTED}" expected)
+  if(NOT printed_Linux STREQUAL expected)
+    message(FATAL_ERROR "both printed otherwise than expected:\n${printed_Linux}")
+  endif()
+endif()
+file(GLOB shots RELATIVE "${WORK_DIR}/Linux" "${WORK_DIR}/Linux/*.bmp")
+foreach(shot ${shots})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK_DIR}/Linux/${shot}" "${WORK_DIR}/Windows/${shot}"
+                  RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${shot} differs between Linux and Windows (${WORK_DIR})")
   endif()
 endforeach()
