@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
   auto* game = new TWindowGame;
   if (!game->Form) return 1;  // the error has been shown
   const bool replaying = replay.has_value();
-  if (!game->Start(std::move(replay), true, {}, [] { return false; })) return 1;
+  if (!game->Start(std::move(replay), true, {}, [] { return false; })) {
+    // The replay's fields were refused (the error box said which): the page without it plays.
+    ShowPageNotice("The replay cannot be played here; the page without ?replay plays the game.");
+    return 1;
+  }
   // Browsers cannot send the game's datagrams: the network screen (F11) has no network play to
   // drive and says so, as does the address that asks for a network game.
   game->Form->NetworkScreen = new TNetScreen;

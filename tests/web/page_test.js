@@ -156,6 +156,12 @@ async function main() {
     await load(page, address);
     assert.match(await readFile(page, "/vantor/controls.txt"), /player2.accelerate W I/, "the binding is gone after a restart");
 
+    // A link to a file that is no replay says which line is wrong, and the game plays.
+    fs.writeFileSync(path.join(work, "broken.vantor"), "start\nframes many\n");
+    await load(page, `${address}?replay=fixtures/broken.vantor`);
+    assert.ok(!(await page.isHidden("#notice")), "a broken replay shows no notice");
+    assert.match(await page.textContent("#notice"), /line 2/, "the notice does not name the wrong line");
+
     // The replay as a link ends on the desktop's last picture. The round recorded here goes on,
     // both ships turning and firing, until the first wave has come and fights them (its aim is
     // the game's only floating point); Tab held plays it four times as fast.
