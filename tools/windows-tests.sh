@@ -34,12 +34,16 @@ vantor_windows_tests_inside() {
   Xvfb ":$VANTOR_WINDOWS_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$build/xvfb.log" 2>&1 &
   local xserver=$!
   export DISPLAY=:$VANTOR_WINDOWS_DISPLAY
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do
+    kill -0 "$xserver" 2>/dev/null || { echo "tools/windows: Xvfb on $DISPLAY did not start:" >&2; cat "$build/xvfb.log" >&2; return 1; }
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   started=$(date +%s)
   # Wine's background processes keep whatever its first process was given open: nothing of ours.
   wineboot -i </dev/null >/dev/null 2>&1
   # shellcheck disable=SC2064 # the server's process is known now
-  trap "wineserver -k 2>/dev/null || true; kill $xserver 2>/dev/null || true" EXIT
+  trap "wineserver -k 2>/dev/null || true; kill $xserver 2>/dev/null || true; wait $xserver 2>/dev/null" EXIT
   echo "Wine prefix started in $(($(date +%s) - started)) s"
   ctest --test-dir "$build" --output-on-failure -j"$(( VANTOR_JOBS < 4 ? VANTOR_JOBS : 4 ))" || status=1
   echo "== A network game between Linux and Windows"
@@ -50,7 +54,9 @@ vantor_windows_tests_inside() {
   echo "== The window game"
   "$VANTOR_ROOT/tests/windows/window_test.sh" "$build" "$build/window-game" || status=1
   wineserver -k 2>/dev/null || true
+  # Gone before the next run starts its own on the same display.
   kill "$xserver" 2>/dev/null || true
+  wait "$xserver" 2>/dev/null || true
   trap - EXIT
   return "$status"
 }

@@ -43,7 +43,8 @@ expect "Return starts a round, which the recorder writes" 'wait_for "ls \"$work\
 expect "the round's picture is not the menu's" \
   'wait_for "! cmp -s <(convert \"$work/menu.png\" rgb:-) <(import -window root rgb:-)"'
 xdotool keydown space sleep 0.3 keyup space
-expect "the game is heard: the round's sounds reach the sound file" 'wait_for "[ -s \"$work/sound.raw\" ] && tr -d \"\\\\000\" <\"$work/sound.raw\" | head -c 1 | grep -q ."'
+expect "the game is heard: the round's sounds reach the sound file" \
+  'wait_for "[ \$(tr -d \"\\\\000\" <\"$work/sound.raw\" | head -c 1 | wc -c) -eq 1 ]"'
 xdotool keydown alt+Return sleep 0.15 keyup alt+Return
 screen=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
 expect "Alt+Enter shows the game on the whole screen" \
