@@ -31,7 +31,7 @@ TOverRow Row(const std::string& text, bool chosen) { return {text, chosen ? TOve
 }  // namespace
 
 std::string TFoundGame::Line() const {
-  return Name + ", " + Address + ":" + std::to_string(Port) + (Full ? ", full" : "");
+  return Name + "'s game, " + Address + ":" + std::to_string(Port) + (Full ? ", full" : "");
 }
 
 void TNetScreen::Open() {

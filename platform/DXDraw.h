@@ -72,6 +72,9 @@ class TDXDraw : public TObject {
   // One group of texts: take the canvas, set brush and font, write, release before presenting.
   TCanvas& TextCanvas();
   void WriteText(int x, int y, const std::string& text);
+  // How wide WriteText draws `text` in the canvas's font, in back-surface pixels (the network
+  // screen wraps its rows by it).
+  int TextWidth(const std::string& text);
   void ReleaseCanvas();
   // Shows the back surface in the window, scaled to its client area with sharp pixels; nothing
   // while Unseen is set (frames a replay runs through on a jump).

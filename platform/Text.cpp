@@ -96,6 +96,12 @@ TCanvas& TDXDraw::TextCanvas() { return Canvas; }
 // Text is drawn straight onto the surface, so there is nothing to hand back.
 void TDXDraw::ReleaseCanvas() {}
 
+int TDXDraw::TextWidth(const std::string& text) {
+  int width = 0, height = 0;
+  if (text.empty() || TTF_SizeUTF8(DejaVuFont(Canvas.Font.Size), text.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
 void TDXDraw::WriteText(int x, int y, const std::string& text) {
   if (!Back || text.empty()) return;
   TTF_Font* font = DejaVuFont(Canvas.Font.Size);

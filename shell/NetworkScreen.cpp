@@ -2,14 +2,38 @@
 // console does; its rows drawn in a panel like the controls screen's.
 #include "shell/GameForm.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The panel, in back-surface pixels.
 constexpr int PanelLeft = 40, PanelTop = 40, PanelWidth = 560, PanelHeight = 360;
-constexpr int TextLeft = PanelLeft + 16, FirstRowTop = PanelTop + 12;
+constexpr int TextLeft = PanelLeft + 16, TextRight = PanelLeft + PanelWidth - 16, FirstRowTop = PanelTop + 12;
 constexpr int RowSpacing = 18;
 constexpr TColor PanelColour{16, 40, 32}, RowColour{200, 200, 200}, ChosenColour = clYellow;
 constexpr TColor NoticeColour{120, 220, 255};
+
+// The pieces of `text` that fit `width` pixels: broken at a space where one fits, anywhere else
+// (a pasted address has none), never inside a UTF-8 character.
+std::vector<std::string> FittedLines(TDXDraw& draw, std::string text, int width) {
+  std::vector<std::string> lines;
+  while (text.size() > 1 && draw.TextWidth(text) > width) {
+    // The longest start that fits, at least one byte so that every turn moves on.
+    std::size_t fits = 1, over = text.size();
+    while (over - fits > 1) {
+      const std::size_t middle = fits + (over - fits) / 2;
+      (draw.TextWidth(text.substr(0, middle)) <= width ? fits : over) = middle;
+    }
+    while (fits > 1 && (static_cast<unsigned char>(text[fits]) & 0xC0) == 0x80) --fits;
+    const std::size_t space = text.rfind(' ', fits);
+    const bool atSpace = space != std::string::npos && space > 0;
+    lines.push_back(text.substr(0, atSpace ? space : fits));
+    text.erase(0, atSpace ? space + 1 : fits);
+  }
+  lines.push_back(text);
+  return lines;
+}
 
 }  // namespace
 
@@ -47,9 +71,13 @@ void TGameForm::DrawNetworkScreen() {
     if (y > PanelTop + PanelHeight - RowSpacing) break;
     static constexpr TColor Colours[] = {ChosenColour, RowColour, ChosenColour, NoticeColour};
     canvas.Font.Color = Colours[row.Look];
-    const char* mark = row.Look == TOverRow::Chosen ? "> " : row.Look == TOverRow::Title ? "" : "   ";
-    DXDraw->WriteText(TextLeft, y, mark + row.Text);
-    y += row.Look == TOverRow::Title ? RowSpacing + RowSpacing / 2 : RowSpacing;
+    const std::string mark = row.Look == TOverRow::Chosen ? "> " : row.Look == TOverRow::Title ? "" : "   ";
+    // A row too long for the panel (a long pasted address, a refusal's reason) goes on below.
+    const int indent = DXDraw->TextWidth(mark);
+    const std::vector<std::string> lines = FittedLines(*DXDraw, row.Text, TextRight - TextLeft - indent);
+    for (std::size_t line = 0; line < lines.size() && y <= PanelTop + PanelHeight - RowSpacing; ++line, y += RowSpacing)
+      DXDraw->WriteText(line == 0 ? TextLeft : TextLeft + indent, y, line == 0 ? mark + lines[line] : lines[line]);
+    if (row.Look == TOverRow::Title) y += RowSpacing / 2;
   }
   DXDraw->ReleaseCanvas();
   DXDraw->PresentFrame();

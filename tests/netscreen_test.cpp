@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Fixture.h"
+#include "SurfaceProbe.h"
 #include "netscreen/JoinAddress.h"
 #include "netscreen/NetScreen.h"
 #include "programs/Script.h"
@@ -93,7 +94,7 @@ TEST_F(ScreenTest, TheJoinFieldJoinsWhatIsTypedOrPastedAndTheListWhatIsChosen) {
   EXPECT_EQ(Screen.Notice, "Not an address: vantor --join 192.168.1.20:7217vantor --join 192.168.1.20:7217");
   Play.Shown.Found = {{"Ann's game", "192.168.1.20", 7217, false, "K7F3QXA"}, {"Bob", "192.168.1.30", 7217, true, ""}};
   Keys({vk::Down, vk::Down});
-  EXPECT_EQ(Chosen(Screen), "Bob, 192.168.1.30:7217, full");
+  EXPECT_EQ(Chosen(Screen), "Bob's game, 192.168.1.30:7217, full");
   Screen.Text("typed nowhere");
   // A game found meanwhile sorts before the choice, which stays on Bob.
   Play.Shown.Found.insert(Play.Shown.Found.begin() + 1, {"Ann's other game", "192.168.1.40", 7217, false, ""});
@@ -200,6 +201,41 @@ TEST(NetScreenInGame, TheNameIsKeptInTheOptionsFileBesideTheOtherOwnersLines) {
   EXPECT_NE(RunScriptText("key F11\nkey Down\nkey Down\nkey Return\nkey Return\nprint Net.Notice\n")
                 .find("Your name is Ann the Second"),
             std::string::npos);
+}
+
+TEST(NetScreenInGame, RowsTooLongForThePanelGoOnBelowInsteadOfRunningOffIt) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TFakePlay play;
+  TNetScreen screen;
+  screen.Actions = &play;
+  fixture.Form().NetworkScreen = &screen;
+  // The panel spans x 40 to 600; the strip right of it must stay as the menu drew it.
+  const TRect strip{600, 40, 640, 400};
+  const auto stripPixels = [&] {
+    std::vector<uint8_t> pixels;
+    for (int y = strip.Top; y < strip.Bottom; ++y)
+      for (int x = strip.Left; x < strip.Right; ++x) {
+        TPixel p{};
+        fixture.Form().DXDraw->Surface()->GetPixelRGB(x, y, p.R, p.G, p.B);
+        pixels.insert(pixels.end(), {p.R, p.G, p.B});
+      }
+    return pixels;
+  };
+  const std::vector<uint8_t> before = stripPixels();
+  game.Key(vk::F11);
+  game.Key(vk::Return);
+  game.Type(std::string(150, 'W'));  // a field of one word, three panels wide
+  screen.Tell("The host at 192.168.100.200:7217 refused: Version mismatch: the host plays version 4, the guest version 5");
+  game.Key(vk::Down);  // redraws
+  EXPECT_TRUE(stripPixels() == before) << "text ran off the panel";
+  // Yellow text on the panel: the field's row goes on for two more lines, and the notice (light
+  // blue) comes under it and the list.
+  const auto yellowOnPanel = [](const TPixel& p) { return p.G >= p.R && p.R > p.B; };
+  const auto blueOnPanel = [](const TPixel& p) { return p.B > p.G && p.G > p.R; };
+  EXPECT_TRUE(AnyPixel(fixture.Form(), yellowOnPanel, {40, 115, 600, 130}));
+  const TRect notice = MatchingBounds(fixture.Form(), blueOnPanel, {40, 150, 600, 400});
+  EXPECT_GE(notice.Bottom - notice.Top, 30) << "the notice takes two lines";
 }
 
 TEST(NetScreenInGame, ARecordedRoundLeavesTheScreensKeysOut) {
