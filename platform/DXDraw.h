@@ -75,6 +75,8 @@ class TDXDraw : public TObject {
   // How wide WriteText draws `text` in the canvas's font, in back-surface pixels (the network
   // screen wraps its rows by it).
   int TextWidth(const std::string& text);
+  // The height of a line of the canvas's font, in back-surface pixels.
+  int TextHeight();
   void ReleaseCanvas();
   // Shows the back surface in the window, scaled to its client area with sharp pixels; nothing
   // while Unseen is set (frames a replay runs through on a jump).

@@ -102,6 +102,8 @@ int TDXDraw::TextWidth(const std::string& text) {
   return width;
 }
 
+int TDXDraw::TextHeight() { return TTF_FontHeight(DejaVuFont(Canvas.Font.Size)); }
+
 void TDXDraw::WriteText(int x, int y, const std::string& text) {
   if (!Back || text.empty()) return;
   TTF_Font* font = DejaVuFont(Canvas.Font.Size);

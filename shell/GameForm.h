@@ -209,8 +209,8 @@ class TGameForm : public TDXForm {
   // whose game ends with the host's).
   void ExitGame();
   std::function<void()> OnExit;
-  // A line of yellow text over the last presented picture, presented at once; nothing while the
-  // display cannot be drawn on. The next frame's clearing removes it.
+  // A line of yellow text on black over the last presented picture, presented at once; nothing
+  // while the display cannot be drawn on. The next frame's clearing removes it.
   void ShowOverPicture(int x, int y, const std::string& text);
 };
 

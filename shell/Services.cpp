@@ -74,6 +74,10 @@ void TGameForm::ShowOverPicture(int x, int y, const std::string& text) {
   canvas.Brush.Style = bsClear;
   canvas.Font.Color = clYellow;
   canvas.Font.Size = NoticeFontSize;
+  // No frame clears the picture while the line is shown again and again (a countdown while the
+  // other player is waited for): it goes on black, a digit wider than itself, so that a count one
+  // digit longer shown before leaves nothing behind.
+  DXDraw->FillRect(x, y, DXDraw->TextWidth(text + "0"), DXDraw->TextHeight(), clBlack);
   DXDraw->WriteText(x, y, text);
   DXDraw->ReleaseCanvas();
   DXDraw->PresentFrame();

@@ -131,6 +131,20 @@ TEST(MessageLog, WaitsUndrawnOutsidePlayingFrames) {
   EXPECT_EQ(form.MessageClock, 1);
 }
 
+TEST(MessageLog, ALineOverThePictureShownAgainShorterLeavesNothingOfTheLastBehind) {
+  // A countdown over a picture no frame redraws (the other player of a network game waited for).
+  LogFixture log;
+  TGameForm& form = log.Form();
+  log.PlayFrames(1);
+  const TRect band{250, 230, 640, 260};
+  form.ShowOverPicture(band.Left, band.Top, "Waiting for Ann: 9 s");
+  const TRect alone = MatchingBounds(form, Yellowish, band);
+  ASSERT_GT(alone.Right, alone.Left);
+  log.PlayFrames(1);
+  for (const char* line : {"Waiting for Ann: 10 s", "Waiting for Ann: 9 s"}) form.ShowOverPicture(band.Left, band.Top, line);
+  EXPECT_EQ(MatchingBounds(form, Yellowish, band).Right, alone.Right);
+}
+
 TEST(MessageLog, ClockWrapsInsteadOfOverflowing) {
   LogFixture log;
   TGameForm& form = log.Form();
