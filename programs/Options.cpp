@@ -65,7 +65,7 @@ const std::vector<TOptionRow>& Rows() {
        }},
       {"--name", TTakes::Value, "NAME", "the name the other player sees (the login name unless given)",
        [](TOptions& o, const std::string& value) { o.Network.Name = value; }},
-      {"--delay", TTakes::Value, "N", "the host's network input delay in frames, 0 to 2 (1 unless given)",
+      {"--delay", TTakes::Value, "N", "the host's least network input delay in frames, 0 to 2 (1 unless given; more for a far guest)",
        [](TOptions& o, const std::string& value) { o.Network.Delay = CheckedValue(ParseDelay, value); }},
       {"--network-screen", TTakes::Nothing, "", "start at the network screen (F11); with --host, hosting",
        [](TOptions& o, const std::string&) { o.NetworkScreen = true; }},
