@@ -203,13 +203,21 @@ TEST(NetScreenInGame, TheNameIsKeptInTheOptionsFileBesideTheOtherOwnersLines) {
             std::string::npos);
 }
 
+// The real game with the screen over it, driving a stand-in network play.
+struct ScreenOverGame : GameFixture {
+  THeadless& Running = Start();
+  TFakePlay Play;
+  TNetScreen Screen;
+  ScreenOverGame() {
+    Screen.Actions = &Play;
+    Form().NetworkScreen = &Screen;
+  }
+};
+
 TEST(NetScreenInGame, RowsTooLongForThePanelGoOnBelowInsteadOfRunningOffIt) {
-  GameFixture fixture;
-  THeadless& game = fixture.Start();
-  TFakePlay play;
-  TNetScreen screen;
-  screen.Actions = &play;
-  fixture.Form().NetworkScreen = &screen;
+  ScreenOverGame fixture;
+  THeadless& game = fixture.Running;
+  TNetScreen& screen = fixture.Screen;
   // The panel spans x 40 to 600; the strip right of it must stay as the menu drew it.
   const TRect strip{600, 40, 640, 400};
   const auto stripPixels = [&] {
@@ -239,12 +247,9 @@ TEST(NetScreenInGame, RowsTooLongForThePanelGoOnBelowInsteadOfRunningOffIt) {
 }
 
 TEST(NetScreenInGame, ARecordedRoundLeavesTheScreensKeysOut) {
-  GameFixture fixture;
-  THeadless& game = fixture.Start();
-  TFakePlay play;
-  TNetScreen screen;
-  screen.Actions = &play;
-  fixture.Form().NetworkScreen = &screen;
+  ScreenOverGame fixture;
+  THeadless& game = fixture.Running;
+  const TFakePlay& play = fixture.Play;
   std::string path;
   {
     TScreenshots screenshots(fixture.Form(), game.Input);
