@@ -12,6 +12,12 @@
 int ProgramMain(int argc, char** argv);
 
 int wmain(int argc, wchar_t** wideArguments) {
+  // The windowed game started from a terminal has no output of its own: --help and its messages go
+  // to the terminal's console. Output sent elsewhere (a pipe, a file) stays there.
+  if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
