@@ -145,11 +145,15 @@ void TNetPlay::Service() {
 TNetStatus TNetPlay::Status() const {
   TNetStatus status;
   status.Name = Name;
+  const bool hosting = Current && Current->Hosting();
   if (Search)
-    for (const THeardGame& game : Search->Found().List())
+    for (const THeardGame& game : Search->Found().List()) {
+      // A machine that hosts hears its own answer too: that game is not one to join.
+      if (hosting && game.Answer.JoinToken == Current->JoinCode()) continue;
       status.Found.push_back(
           {game.Answer.Name, FormatIpv4(game.From.Address), game.From.Port, game.Answer.Full, game.Answer.JoinToken});
-  status.Hosting = Current && Current->Hosting();
+    }
+  status.Hosting = hosting;
   status.Port = Current ? Current->Port() : Options.Port;
   status.HostLines = HostLines;
   status.Joining = Joining;

@@ -134,6 +134,10 @@ say C "key F11" "key Return"
 both="Ann ${address[A]}:7217; Bob ${address[B]}:7217"
 found=$(await C Net.Found "^$both\$" 21)
 [ "$found" = "$both" ] || fail "within 2 seconds the join view listed '$found', not '$both'"
+# A machine that hosts lists the others' games, not its own (two more requests asked meanwhile).
+say B "key Up" "key Up" "key Return" "wait 2000"
+found=$(await B Net.Found "^Ann " 21)
+[ "$found" = "Ann ${address[A]}:7217" ] || fail "the hosting machine's own join view listed '$found'"
 
 echo "== a host that leaves drops off the list"
 stop_feeding
