@@ -2,6 +2,7 @@
 // console does; its rows drawn in a panel like the controls screen's.
 #include "shell/GameForm.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,18 +67,38 @@ void TGameForm::DrawNetworkScreen() {
   TCanvas& canvas = DXDraw->TextCanvas();
   canvas.Brush.Style = bsClear;
   canvas.Font.Size = 10;
-  int y = FirstRowTop;
-  for (const TOverRow& row : NetworkScreen->Rows()) {
-    if (y > PanelTop + PanelHeight - RowSpacing) break;
-    static constexpr TColor Colours[] = {ChosenColour, RowColour, ChosenColour, NoticeColour};
-    canvas.Font.Color = Colours[row.Look];
+  struct TShownRow {
+    TOverRow Row;
+    std::string Mark;
+    int Indent;
+    std::vector<std::string> Lines;  // a row too long for the panel goes on below
+    int Height() const { return static_cast<int>(Lines.size()) * RowSpacing + (Row.Look == TOverRow::Title ? RowSpacing / 2 : 0); }
+  };
+  std::vector<TShownRow> shown;
+  for (TOverRow& row : NetworkScreen->Rows()) {
     const std::string mark = row.Look == TOverRow::Chosen ? "> " : row.Look == TOverRow::Title ? "" : "   ";
-    // A row too long for the panel (a long pasted address, a refusal's reason) goes on below.
     const int indent = DXDraw->TextWidth(mark);
-    const std::vector<std::string> lines = FittedLines(*DXDraw, row.Text, TextRight - TextLeft - indent);
-    for (std::size_t line = 0; line < lines.size() && y <= PanelTop + PanelHeight - RowSpacing; ++line, y += RowSpacing)
-      DXDraw->WriteText(line == 0 ? TextLeft : TextLeft + indent, y, line == 0 ? mark + lines[line] : lines[line]);
-    if (row.Look == TOverRow::Title) y += RowSpacing / 2;
+    std::vector<std::string> lines = FittedLines(*DXDraw, row.Text, TextRight - TextLeft - indent);
+    shown.push_back({std::move(row), mark, indent, std::move(lines)});
+  }
+  constexpr int LastLineTop = PanelTop + PanelHeight - RowSpacing;
+  // A chosen row below the panel (far down a long list of games) is brought up into it: the rows
+  // under the title give way, first to last.
+  const auto chosen = std::find_if(shown.begin(), shown.end(), [](const TShownRow& row) { return row.Row.Look == TOverRow::Chosen; });
+  if (chosen != shown.end()) {
+    int chosenLastLine = FirstRowTop - RowSpacing;
+    for (auto row = shown.begin(); row <= chosen; ++row) chosenLastLine += row->Height();
+    auto giving = shown.begin() + 1;
+    while (chosenLastLine > LastLineTop && giving < chosen) chosenLastLine -= (giving++)->Height();
+    shown.erase(shown.begin() + 1, giving);
+  }
+  int y = FirstRowTop;
+  for (const TShownRow& row : shown) {
+    static constexpr TColor Colours[] = {ChosenColour, RowColour, ChosenColour, NoticeColour};
+    canvas.Font.Color = Colours[row.Row.Look];
+    for (std::size_t line = 0; line < row.Lines.size() && y <= LastLineTop; ++line, y += RowSpacing)
+      DXDraw->WriteText(line == 0 ? TextLeft : TextLeft + row.Indent, y, line == 0 ? row.Mark + row.Lines[line] : row.Lines[line]);
+    if (row.Row.Look == TOverRow::Title) y += RowSpacing / 2;
   }
   DXDraw->ReleaseCanvas();
   DXDraw->PresentFrame();

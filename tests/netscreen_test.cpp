@@ -203,6 +203,9 @@ TEST(NetScreenInGame, TheNameIsKeptInTheOptionsFileBesideTheOtherOwnersLines) {
             std::string::npos);
 }
 
+// Yellow text (the title's, the chosen row's) on the panel's dark green.
+bool YellowOnPanel(const TPixel& p) { return p.G >= p.R && p.R > p.B; }
+
 // The real game with the screen over it, driving a stand-in network play.
 struct ScreenOverGame : GameFixture {
   THeadless& Running = Start();
@@ -239,11 +242,21 @@ TEST(NetScreenInGame, RowsTooLongForThePanelGoOnBelowInsteadOfRunningOffIt) {
   EXPECT_TRUE(stripPixels() == before) << "text ran off the panel";
   // Yellow text on the panel: the field's row goes on for two more lines, and the notice (light
   // blue) comes under it and the list.
-  const auto yellowOnPanel = [](const TPixel& p) { return p.G >= p.R && p.R > p.B; };
   const auto blueOnPanel = [](const TPixel& p) { return p.B > p.G && p.G > p.R; };
-  EXPECT_TRUE(AnyPixel(fixture.Form(), yellowOnPanel, {40, 115, 600, 130}));
+  EXPECT_TRUE(AnyPixel(fixture.Form(), YellowOnPanel, {40, 115, 600, 130}));
   const TRect notice = MatchingBounds(fixture.Form(), blueOnPanel, {40, 150, 600, 400});
   EXPECT_GE(notice.Bottom - notice.Top, 30) << "the notice takes two lines";
+}
+
+TEST(NetScreenInGame, AGameChosenFarDownALongListIsBroughtIntoThePanel) {
+  ScreenOverGame fixture;
+  for (int game = 0; game < 40; ++game)
+    fixture.Play.Shown.Found.push_back({"Player " + std::to_string(game), "10.0.0." + std::to_string(game), 7217, false, ""});
+  for (uint16_t key : {vk::F11, vk::Return}) fixture.Running.Key(key);
+  for (int down = 0; down < 40; ++down) fixture.Running.Key(vk::Down);
+  ASSERT_EQ(Chosen(fixture.Screen), "Player 39's game, 10.0.0.39:7217");
+  // The chosen row's yellow, in the panel's lower half (the title's is at its top).
+  EXPECT_TRUE(AnyPixel(fixture.Form(), YellowOnPanel, {40, 220, 600, 400}));
 }
 
 TEST(NetScreenInGame, ARecordedRoundLeavesTheScreensKeysOut) {
