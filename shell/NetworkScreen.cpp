@@ -1,6 +1,7 @@
 // The network screen on the form: opened with F11 over whatever shows, pausing the game as the
 // console does; its rows drawn in a panel like the controls screen's.
 #include "shell/GameForm.h"
+#include "shell/FittedLines.h"
 
 #include <algorithm>
 #include <string>
@@ -14,27 +15,6 @@ constexpr int TextLeft = PanelLeft + 16, TextRight = PanelLeft + PanelWidth - 16
 constexpr int RowSpacing = 18;
 constexpr TColor PanelColour{16, 40, 32}, RowColour{200, 200, 200}, ChosenColour = clYellow;
 constexpr TColor NoticeColour{120, 220, 255};
-
-// The pieces of `text` that fit `width` pixels: broken at a space where one fits, anywhere else
-// (a pasted address has none), never inside a UTF-8 character.
-std::vector<std::string> FittedLines(TDXDraw& draw, std::string text, int width) {
-  std::vector<std::string> lines;
-  while (text.size() > 1 && draw.TextWidth(text) > width) {
-    // The longest start that fits, at least one byte so that every turn moves on.
-    std::size_t fits = 1, over = text.size();
-    while (over - fits > 1) {
-      const std::size_t middle = fits + (over - fits) / 2;
-      (draw.TextWidth(text.substr(0, middle)) <= width ? fits : over) = middle;
-    }
-    while (fits > 1 && (static_cast<unsigned char>(text[fits]) & 0xC0) == 0x80) --fits;
-    const std::size_t space = text.rfind(' ', fits);
-    const bool atSpace = space != std::string::npos && space > 0;
-    lines.push_back(text.substr(0, atSpace ? space : fits));
-    text.erase(0, atSpace ? space + 1 : fits);
-  }
-  lines.push_back(text);
-  return lines;
-}
 
 }  // namespace
 

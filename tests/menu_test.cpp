@@ -144,3 +144,17 @@ TEST(MainMenu, ThisMachinesOwnLinesShowBesideTheLogUntilARoundsLogShowsThem) {
 }
 
 }  // namespace
+
+// A line longer than the column (a join line with its address and code) goes on in the rows below
+// its start rather than off the picture's edge, so the whole address can be read.
+TEST(MainMenu, ALocalLineTooLongForTheColumnTakesMoreRows) {
+  GameFixture fixture;
+  THeadless& game = fixture.Start();
+  TGameForm& form = fixture.Form();
+  game.Frames(1);
+  form.LocalLines.Add("Players on this network join with: vantor --join 192.168.100.200:7217/K7F3QX2", 200);
+  game.Frames(1);
+  EXPECT_TRUE(AnyPixel(form, Bluish, {330, 445, 640, 459})) << "the line's first row";
+  EXPECT_TRUE(AnyPixel(form, Bluish, {330, 460, 640, 478})) << "the rest of it, in the newest row";
+  EXPECT_FALSE(AnyPixel(form, Bluish, {636, 430, 640, 480})) << "nothing runs to the edge";
+}
