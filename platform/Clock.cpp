@@ -1,14 +1,10 @@
-// The real clock: SDL's millisecond tick counter and the local time of day.
+// The real clock's time of day; its tick counter is each system's own (ClockTicks*.cpp).
 #include "platform/Clock.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <ctime>
 
 #include "platform/system/System.h"
-
-uint32_t TSystemClock::Milliseconds() { return SDL_GetTicks(); }
 
 uint32_t TSystemClock::TimeOfDayMs() {
   const auto now = std::chrono::system_clock::now();
