@@ -6,11 +6,7 @@
 set -euo pipefail
 driver=$(realpath "$1") game_dir=$(realpath "$2")
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "namespaces need root"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/namespaces.sh"
 for tool in ip nft miniupnpd stund; do
   command -v "$tool" >/dev/null || skip "no $tool (tools/setup.sh installs it)"
 done
@@ -25,13 +21,11 @@ cleanup() {
   # Each runs in a process group of its own.
   for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+  remove_namespaces "${namespaces[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
-ip netns add "$inet" 2>/dev/null || skip "cannot make network namespaces here"
-for ns in "${namespaces[@]:1}"; do ip netns add "$ns"; done
-for ns in "${namespaces[@]}"; do ip -n "$ns" link set lo up; done
+make_namespaces "${namespaces[@]}"
 
 # The lab's internet is 11.22.33.0/24: public-looking, because miniupnpd refuses private and
 # documentation ranges (203.0.113.0/24 ...) as its external address, and used only on links

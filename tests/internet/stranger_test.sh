@@ -7,11 +7,7 @@
 set -euo pipefail
 driver=$(realpath "$1") game_dir=$(realpath "$2")
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "namespaces need root"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/namespaces.sh"
 
 # Unique names, so that two runs cannot meet.
 tag=s$$${RANDOM}
@@ -22,13 +18,11 @@ host_pid=
 cleanup() {
   [ -z "$host_pid" ] || kill -KILL -- "-$host_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+  remove_namespaces "${namespaces[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
-ip netns add "$lan" 2>/dev/null || skip "cannot make network namespaces here"
-for ns in "${namespaces[@]:1}"; do ip netns add "$ns"; done
-for ns in "${namespaces[@]}"; do ip -n "$ns" link set lo up; done
+make_namespaces "${namespaces[@]}"
 ip -n "$lan" link add lan type bridge
 ip -n "$lan" link set lan up
 number=1

@@ -8,11 +8,7 @@
 set -euo pipefail
 driver=$(realpath "$1") probe=$(realpath "$2") game_dir=$(realpath "$3")
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "namespaces need root"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/namespaces.sh"
 command -v ip >/dev/null || skip "no ip (iproute2)"
 
 tag=netscreen$$
@@ -27,13 +23,11 @@ cleanup() {
   [ -z "$feeder" ] || kill "$feeder" 2>/dev/null || true
   for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  for ns in "${namespaces[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+  remove_namespaces "${namespaces[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
-ip netns add "$router" 2>/dev/null || skip "cannot make network namespaces here"
-for ns in "${namespaces[@]:1}"; do ip netns add "$ns"; done
-for ns in "${namespaces[@]}"; do ip -n "$ns" link set lo up; done
+make_namespaces "${namespaces[@]}"
 
 # The LAN 10.77.1.0/24 on a bridge in the router; another network, 10.77.2.0/24, behind it.
 ip -n "$router" link add lan type bridge
