@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t ChoiceLife = 200;   // frames the log shows a choice
 constexpr int32_t ProblemLife = 500;  // frames it shows a file that cannot be saved
-// Where a network game says the pilots are off: over the picture, never into the shared log.
 constexpr uint32_t SeedSpread = 0x9E3779B9u;  // keeps two clock-seeded pilots apart
 
 // Player one's ship controls as the input states its keys hold.
@@ -147,6 +146,7 @@ void TPilots::FunctionKey(uint16_t key) {
   if (player == 0 || !GameForm) return;
   TGameForm& form = *GameForm;
   if (Off()) {
+    // This machine's line: the pilots are each machine's own, never in the shared log.
     form.PostLocalLine("Computer pilots are off in a network game", ChoiceLife);
     return;
   }

@@ -29,14 +29,10 @@ struct TFunctionKey {
 };
 // Every function key.
 constexpr TFunctionKey FunctionKeys[] = {
-    {KeyPause, TKeyReach::Shared},      {KeyStatistics, TKeyReach::Local},
-    {KeyFrameCap, TKeyReach::Shared},   {KeyColourDepth, TKeyReach::Local},
-    {KeySoundOnOff, TKeyReach::Local},  {KeyVolumeDown, TKeyReach::Local},
-    {KeyVolumeUp, TKeyReach::Local},    {vk::F8, TKeyReach::Local},
-    {vk::F9, TKeyReach::Local},         {KeyControls, TKeyReach::Local},
-    {KeyVolumeUp, TKeyReach::Local},    {KeyPilotTwo, TKeyReach::Local},
-    {KeyPilotOne, TKeyReach::Local},    {vk::F10, TKeyReach::Local},
-    {KeyNetwork, TKeyReach::Local},        {KeyScreenshot, TKeyReach::Local},
+    {KeyPause, TKeyReach::Shared},     {KeyStatistics, TKeyReach::Local}, {KeyFrameCap, TKeyReach::Shared},
+    {KeyColourDepth, TKeyReach::Local}, {KeySoundOnOff, TKeyReach::Local}, {KeyVolumeDown, TKeyReach::Local},
+    {KeyVolumeUp, TKeyReach::Local},   {KeyPilotTwo, TKeyReach::Local},   {KeyPilotOne, TKeyReach::Local},
+    {KeyControls, TKeyReach::Local},   {KeyNetwork, TKeyReach::Local},    {KeyScreenshot, TKeyReach::Local},
 };
 
 // Keys that act on this machine's screen, sound or files only: the local function keys and
