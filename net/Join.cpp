@@ -70,8 +70,7 @@ TJoinGate::TReply TJoinGate::Offer(const TEndpoint& from, const uint8_t* data, s
     return reply;
   }
   if (data[2] != ProtocolVersion) {
-    reply.Datagram = Refusal("Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
-                             ", the guest version " + std::to_string(data[2]));
+    reply.Datagram = Refusal(VersionMismatch(data[2]));
     reply.Line = who + " plays another version";
     return reply;
   }

@@ -296,13 +296,24 @@ TPacket ReadBody(TReader& in, uint8_t kind, uint8_t version) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePacket(const TPacket& packet) {
+namespace {
+std::vector<uint8_t> EncodeAs(uint8_t version, const TPacket& packet) {
   TWriter out;
   out.U8(Magic[0]);
   out.U8(Magic[1]);
-  out.U8(ProtocolVersion);
+  out.U8(version);
   std::visit(TEncode{out}, packet);
   return std::move(out.Bytes);
+}
+}  // namespace
+
+std::vector<uint8_t> EncodePacket(const TPacket& packet) { return EncodeAs(ProtocolVersion, packet); }
+
+std::vector<uint8_t> EncodeOlderRefusal(uint8_t version, const TRefuse& refuse) { return EncodeAs(version, refuse); }
+
+std::string VersionMismatch(uint8_t guestVersion) {
+  return "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version " +
+         std::to_string(guestVersion);
 }
 
 TDecoded DecodePacket(const uint8_t* data, std::size_t size) {

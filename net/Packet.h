@@ -92,6 +92,11 @@ struct TPing {  // keeps a quiet peer from being taken for a silent one
 using TPacket = std::variant<THello, TWelcome, TRefuse, TInputPacket, TChecksumPacket, TPing>;
 
 std::vector<uint8_t> EncodePacket(const TPacket& packet);
+// A refusal for a guest of an older version: every version reads one in this same envelope under
+// its own version number.
+std::vector<uint8_t> EncodeOlderRefusal(uint8_t version, const TRefuse& refuse);
+// Why a guest of another version is refused, in the words every version has shown.
+std::string VersionMismatch(uint8_t guestVersion);
 
 // Either a packet whose every field has been checked, or why the bytes were refused.
 struct TDecoded {

@@ -127,6 +127,10 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
     Link = TLink::Listen(Options.Port, 2);
     Gate = std::make_unique<TJoinGate>(NewJoinCode());
     LinesDue = HostWaitingLines(Options.Port, Gate->Code());
+    Link->RefuseOlder = [this](uint32_t address, uint16_t, uint8_t version) {
+      Form.PostLocalLine("A player at " + FormatIpv4(address) + " plays another version", NoticeLife);
+      return EncodeOlderRefusal(version, TRefuse{VersionMismatch(version)});
+    };
   } else {
     Link = TLink::Open();
     HostAddress = TLink::Resolve(Options.HostName);
@@ -278,8 +282,7 @@ void TNetSession::HandlePacket(const TPacket& packet) {
   const bool host = Options.Role == TNetOptions::Host;
   if (const auto* hello = std::get_if<THello>(&packet); hello && host && !Running) {
     if (hello->Version != ProtocolVersion) {
-      SendTo(Peer, TRefuse{"Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
-                           ", the guest version " + std::to_string(hello->Version)});
+      SendTo(Peer, TRefuse{VersionMismatch(hello->Version)});
       Link->Disconnect(Peer);
       Peer = -1;
       return;

@@ -1,7 +1,8 @@
 // Faults of a network game, with one side in this process and the other a script driver or a
 // hand-made peer: divergence caught by the checksum, what one player does alone, a killed guest, a
-// host that never answers, a second guest, garbage, replays, a wrong version, a hostile host, a
+// host that never answers, a second guest, garbage, replays, guests of other versions, a hostile host, a
 // stuck peer, and a correction that takes back the other player's shots.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -520,24 +521,139 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
 }
 
 // The join's first bytes stay in every version, so a guest of another one hears why it is refused.
-TEST(NetFaults, AGuestOfAnotherVersionIsToldWhy) {
-  const uint16_t port = nettest::FreeUdpPort();
-  TLocalPlayer host(TLocalPlayer::Host(port));
-  const std::unique_ptr<TLink> old = TLink::Open();
+// A guest of a later version asks by a join datagram with its own number; one of an older version
+// connects with the library's own handshake, unsealed, as those versions did. Both are told why in
+// words their version reads, the host's player hears of it, and the seat stays free.
+std::optional<std::string> LaterGuestHears(TLocalPlayer& host, uint8_t version) {
+  const std::unique_ptr<TLink> later = TLink::Open();
   const TJoinAsk ask(host.Session->JoinCode());
   std::optional<std::string> reason;
-  old->OnDatagram = [&](uint32_t, uint16_t, const uint8_t* data, std::size_t size) {
+  later->OnDatagram = [&](uint32_t, uint16_t, const uint8_t* data, std::size_t size) {
     if (const auto outcome = ask.Read(data, size)) reason = outcome->Refusal;
     return true;
   };
   std::vector<uint8_t> request = ask.Request();
-  request[2] = 3;
-  old->SendDatagram(0x7F000001, port, request);
+  request[2] = version;
+  later->SendDatagram(0x7F000001, host.Port, request);
   for (const nettest::TDeadline deadline(30s); !reason && !deadline.Passed();) {
     host.Session->Service();
-    old->Poll(2);
+    later->Poll(2);
   }
-  EXPECT_EQ(reason, "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) + ", the guest version 3");
+  return reason;
+}
+
+std::optional<std::string> OlderGuestHears(TLocalPlayer& host, uint8_t version) {
+  ENetHost* older = enet_host_create(nullptr, 1, 2, 0, 0);
+  ENetAddress address{};
+  address.host = ENET_HOST_TO_NET_32(0x7F000001);
+  address.port = host.Port;
+  enet_host_connect(older, &address, 2, version);
+  std::optional<std::string> heard;
+  for (const nettest::TDeadline deadline(30s); !heard && !deadline.Passed();) {
+    host.Session->Service();
+    ENetEvent event;
+    while (!heard && enet_host_service(older, &event, 1) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) {
+        const uint8_t hello[] = {'V', 'N', version, 1, 3, 'O', 'l', 'd'};
+        enet_peer_send(event.peer, 0, enet_packet_create(hello, sizeof hello, ENET_PACKET_FLAG_RELIABLE));
+      } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        // A refusal in that version's envelope: magic, its number, the refusal's kind, the reason.
+        const std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        const std::vector<uint8_t> head = {'V', 'N', version, 3};
+        heard = bytes.size() >= 5 && std::equal(head.begin(), head.end(), bytes.begin()) && bytes[4] == bytes.size() - 5
+                    ? std::string(bytes.begin() + 5, bytes.end())
+                    : "unreadable";
+      } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        heard = "no reason";
+      }
+    }
+  }
+  enet_host_destroy(older);
+  return heard;
+}
+
+TEST(NetFaults, GuestsOfOtherVersionsAreToldWhyInTheirOwnWordsAndTheSeatStaysFree) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  const struct {
+    uint8_t Version;
+    std::optional<std::string> (*Hears)(TLocalPlayer&, uint8_t);
+  } guests[] = {{ProtocolVersion + 1, LaterGuestHears}, {3, OlderGuestHears}, {2, OlderGuestHears}, {1, OlderGuestHears}};
+  for (const auto& guest : guests) {
+    EXPECT_EQ(guest.Hears(host, guest.Version), VersionMismatch(guest.Version)) << int{guest.Version};
+    EXPECT_EQ(VersionMismatch(guest.Version), "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
+                                                  ", the guest version " + std::to_string(guest.Version));
+  }
+  const TGameForm& form = host.Fixture.Form();
+  std::vector<std::string> lines(form.MessageText.begin(), form.MessageText.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "A player at 127.0.0.1 plays another version"), 4);
+  EXPECT_FALSE(host.Session->Live());
+
+  TRemoteGuest player(host, "frames 30\nprint Net.Connected\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  host.Game.Frames(30);
+  ASSERT_EQ(player.Process->Wait(30s), 0);
+  EXPECT_EQ(player.Output(), "Net.Connected=1\n");
+}
+
+// Connection requests in the older versions' handshake, forged from many endpoints at once: two
+// are answered, none with more bytes than it sent, and the rest are dropped and counted.
+TEST(NetFaults, AFloodOfOlderConnectionRequestsGetsLittleBack) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  // The request, as the library sends it, caught on a plain socket.
+  const int catcher = nettest::BoundUdpSocket();
+  sockaddr_in caught{};
+  socklen_t caughtSize = sizeof caught;
+  ::getsockname(catcher, reinterpret_cast<sockaddr*>(&caught), &caughtSize);
+  ENetHost* older = enet_host_create(nullptr, 1, 2, 0, 0);
+  ENetAddress address{};
+  address.host = ENET_HOST_TO_NET_32(0x7F000001);
+  address.port = ntohs(caught.sin_port);
+  enet_host_connect(older, &address, 2, 3);
+  ENetEvent event;
+  enet_host_service(older, &event, 0);
+  uint8_t request[256];
+  ssize_t requestBytes = -1;
+  for (const nettest::TDeadline deadline(5s); requestBytes <= 0 && !deadline.Passed();)
+    requestBytes = ::recv(catcher, request, sizeof request, MSG_DONTWAIT);
+  enet_host_destroy(older);
+  ::close(catcher);
+  ASSERT_GT(requestBytes, 0);
+
+  constexpr int Senders = 30;
+  std::vector<int> senders;
+  const sockaddr_in to = nettest::Loopback(port);
+  for (int i = 0; i < Senders; ++i) {
+    senders.push_back(nettest::BoundUdpSocket());
+    ::sendto(senders.back(), request, static_cast<std::size_t>(requestBytes), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+  std::set<int> answered;
+  std::size_t largest = 0;
+  auto listen = [&] {
+    for (const int sender : senders) {
+      uint8_t answer[1500];
+      for (ssize_t got; (got = ::recv(sender, answer, sizeof answer, MSG_DONTWAIT)) > 0;) {
+        answered.insert(sender);
+        largest = std::max(largest, static_cast<std::size_t>(got));
+      }
+    }
+  };
+  for (const nettest::TDeadline deadline(10s); host.Session->DroppedPackets() < Senders - 2 && !deadline.Passed();) {
+    host.Session->Service();
+    listen();
+  }
+  // What the two being answered get while the library waits for them.
+  for (const nettest::TDeadline deadline(1s); !deadline.Passed();) {
+    host.Session->Service();
+    listen();
+    std::this_thread::sleep_for(5ms);
+  }
+  for (const int sender : senders) ::close(sender);
+  EXPECT_EQ(host.Session->DroppedPackets(), Senders - 2u);
+  EXPECT_EQ(answered.size(), 2u);
+  EXPECT_LE(largest, static_cast<std::size_t>(requestBytes));
   EXPECT_FALSE(host.Session->Live());
 }
 

@@ -9,15 +9,13 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "net/transport/EnetOlderPeers.h"
+#include "net/transport/EnetSockets.h"
 #include "net/transport/Link.h"
 #include "platform/network/Network.h"
 
 namespace {
 
-// Channel 0 reliable and in order (a lost or reordered datagram is the library's to mend),
-// channel 1 unreliable and unsequenced: a packet that overtook another is still read.
-constexpr size_t ChannelCount = 2;
-constexpr enet_uint8 ReliableChannel = 0, UnreliableChannel = 1;
 // Milliseconds a reliable packet may go unacknowledged before the library gives a peer up. The
 // session judges silence itself, sooner, from pings that do not queue behind a packet being
 // sent again after losses.
@@ -28,7 +26,6 @@ constexpr enet_uint32 ConnectTimeoutMs = 5000;
 constexpr size_t MaxTunnels = 8;
 constexpr enet_uint32 TunnelIdleMs = PeerTimeoutMs + 5000;
 constexpr int MaxDatagramsPerTurn = 256;
-constexpr size_t SocketBufferBytes = 256 * 1024;
 
 void StartLibrary() {
   static std::once_flag started;
@@ -38,31 +35,6 @@ void StartLibrary() {
     std::atexit(enet_deinitialize);
   });
 }
-
-ENetSocket UdpSocket(enet_uint32 host, enet_uint16 port) {
-  const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-  if (socket == ENET_SOCKET_NULL) return socket;
-  ENetAddress address{};
-  address.host = host;
-  address.port = port;
-  if (enet_socket_bind(socket, &address) != 0) {
-    enet_socket_destroy(socket);
-    return ENET_SOCKET_NULL;
-  }
-  enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
-  enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
-  enet_socket_set_option(socket, ENET_SOCKOPT_SNDBUF, SocketBufferBytes);
-  return socket;
-}
-
-ENetAddress LoopbackOf(ENetSocket socket) {
-  ENetAddress address{};
-  enet_socket_get_address(socket, &address);
-  address.host = ENET_HOST_TO_NET_32(0x7f000001);
-  return address;
-}
-
-bool SameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
 
 class TEnetLink;
 // The link whose Poll is running: the library's intercept has no room for it.
@@ -84,6 +56,7 @@ class TEnetLink : public TLink {
     Host->intercept = Intercept;
   }
   ~TEnetLink() override {
+    Older.reset();
     for (size_t i = 0; i < Host->peerCount; ++i)
       if (Host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&Host->peers[i], 0);
     enet_host_flush(Host);
@@ -102,6 +75,7 @@ class TEnetLink : public TLink {
       const int got = enet_host_service(Host, &event, 0);
       Polling = nullptr;
       SendOut();
+      if (Older) Older->Service();
       if (got > 0) return Convert(event);
       const enet_uint32 now = enet_time_get();
       if (static_cast<int32_t>(deadline - now) <= 0) return {};
@@ -158,7 +132,7 @@ class TEnetLink : public TLink {
       enet_socket_destroy(oldest->Local);
       Tunnels.erase(oldest);
     }
-    const ENetSocket local = UdpSocket(ENET_HOST_TO_NET_32(0x7f000001), 0);
+    const ENetSocket local = LoopbackSocket();
     if (local == ENET_SOCKET_NULL) throw std::runtime_error("Cannot open a network socket");
     Tunnels.push_back({remote, local, LoopbackOf(local), std::move(seal), enet_time_get()});
   }
@@ -195,6 +169,7 @@ class TEnetLink : public TLink {
   ENetHost* Host = nullptr;
   ENetAddress HostAddress{};
   std::vector<TTunnel> Tunnels;
+  std::unique_ptr<TOlderPeers> Older;
   std::array<uint8_t, ENET_PROTOCOL_MAXIMUM_MTU + 256> Buffer{};
   std::vector<uint8_t> Opened, Sealed;
   uint64_t Sent = 0;
@@ -231,6 +206,7 @@ class TEnetLink : public TLink {
       const size_t size = static_cast<size_t>(got);
       if (OnDatagram && OnDatagram(ENET_NET_TO_HOST_32(from.host), from.port, Buffer.data(), size)) continue;
       TTunnel* tunnel = Find(from);
+      if (!tunnel && TakenByOlder(from, size)) continue;
       if (!tunnel || !tunnel->Seal || !tunnel->Seal->Open(Buffer.data(), size, Opened)) {
         ++DroppedCount;
         continue;
@@ -246,6 +222,21 @@ class TEnetLink : public TLink {
       enet_socket_destroy(tunnel.Local);
       return true;
     });
+  }
+
+  // A guest of an older version speaks the library's protocol unsealed, to a host of its own that
+  // only tells it why it is refused; made when the first one comes.
+  bool TakenByOlder(const ENetAddress& from, size_t size) {
+    if (!RefuseOlder) return false;
+    if (!Older) {
+      if (!OlderConnectVersion(Buffer.data(), size)) return false;
+      Older = std::make_unique<TOlderPeers>(
+          [this](const ENetAddress& remote, uint8_t version) {
+            return RefuseOlder(ENET_NET_TO_HOST_32(remote.host), remote.port, version);
+          },
+          [this](const ENetAddress& to, const uint8_t* data, size_t bytes) { SendOuter(to, data, bytes); });
+    }
+    return Older->Offer(from, Buffer.data(), size);
   }
 
   // What the library sent to each loopback socket goes out sealed to its remote.

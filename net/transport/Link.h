@@ -78,4 +78,8 @@ class TLink {
   // Shown every datagram that arrives, while Poll runs, before the transport reads it; a true
   // answer takes it away from the transport. It may seal the endpoint it came from.
   std::function<bool(uint32_t address, uint16_t port, const uint8_t* data, std::size_t size)> OnDatagram;
+  // Set by a host: asked, while Poll runs, for the packet in that version's own format that tells
+  // a guest of an older version (which connects unsealed) why it is refused. Unset, such a guest
+  // is dropped unread like any stranger.
+  std::function<std::vector<uint8_t>(uint32_t address, uint16_t port, uint8_t version)> RefuseOlder;
 };
