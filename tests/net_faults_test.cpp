@@ -350,6 +350,16 @@ TEST(NetFaults, ASecondGuestIsRefusedWithAReasonAndTheFirstPlaysOn) {
   EXPECT_EQ(std::stoi(host.Game.Print("Net.Frame")), framesBefore + 100);
 }
 
+// After the refusals the seat is still free: a player with the code joins and plays.
+void ExpectThePlayerWithTheCodeJoins(TLocalPlayer& host) {
+  EXPECT_FALSE(host.Session->Live());
+  TRemoteGuest guest(host, "frames 30\nprint Net.Connected\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  host.Game.Frames(30);
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
+  EXPECT_EQ(guest.Output(), "Net.Connected=1\n");
+}
+
 // A stranger reaches the port first: without the code, then guessing. The host refuses it with a
 // reason each time and, after five wrong codes, ignores it even with the right one; the player
 // given the code joins all the same.
@@ -391,13 +401,7 @@ TEST(NetFaults, AStrangerWhoReachesThePortFirstIsRefusedThenShutOutAndThePlayerW
   for (const char* line : {"A player at 127.0.0.2 tried to join without the join code",
                            "A player at 127.0.0.2 tried 5 wrong join codes and is ignored for a minute"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-  EXPECT_FALSE(host.Session->Live());
-
-  TRemoteGuest guest(host, "frames 30\nprint Net.Connected\n");
-  ASSERT_TRUE(host.Session->WaitForStart(20000));
-  host.Game.Frames(30);
-  ASSERT_EQ(guest.Process->Wait(30s), 0);
-  EXPECT_EQ(guest.Output(), "Net.Connected=1\n");
+  ExpectThePlayerWithTheCodeJoins(host);
 }
 
 // A peer made by hand from the transport, the join and the codec, saying whatever the test wants.
@@ -585,16 +589,9 @@ TEST(NetFaults, GuestsOfOtherVersionsAreToldWhyInTheirOwnWordsAndTheSeatStaysFre
     EXPECT_EQ(VersionMismatch(guest.Version), "Version mismatch: the host plays version " + std::to_string(ProtocolVersion) +
                                                   ", the guest version " + std::to_string(guest.Version));
   }
-  const TGameForm& form = host.Fixture.Form();
-  std::vector<std::string> lines(form.MessageText.begin(), form.MessageText.end());
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "A player at 127.0.0.1 plays another version"), 4);
-  EXPECT_FALSE(host.Session->Live());
-
-  TRemoteGuest player(host, "frames 30\nprint Net.Connected\n");
-  ASSERT_TRUE(host.Session->WaitForStart(20000));
-  host.Game.Frames(30);
-  ASSERT_EQ(player.Process->Wait(30s), 0);
-  EXPECT_EQ(player.Output(), "Net.Connected=1\n");
+  const auto& log = host.Fixture.Form().MessageText;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "A player at 127.0.0.1 plays another version"), 4);
+  ExpectThePlayerWithTheCodeJoins(host);
 }
 
 // Connection requests in the older versions' handshake, forged from many endpoints at once: two

@@ -194,10 +194,7 @@ class TEnetLink : public TLink {
     const enet_uint32 now = enet_time_get();
     for (int i = 0; i < MaxDatagramsPerTurn; ++i) {
       ENetAddress from{};
-      ENetBuffer buffer{};
-      buffer.data = Buffer.data();
-      buffer.dataLength = Buffer.size();
-      const int got = enet_socket_receive(Outer, &from, &buffer, 1);
+      const int got = ReceiveDatagram(Outer, Buffer.data(), Buffer.size(), from);
       if (got == 0) break;
       if (got < 0) {  // too big for any of ours, or an error the system reported for one
         ++DroppedCount;
@@ -244,10 +241,7 @@ class TEnetLink : public TLink {
     for (TTunnel& tunnel : Tunnels)
       for (int i = 0; i < MaxDatagramsPerTurn; ++i) {
         ENetAddress from{};
-        ENetBuffer buffer{};
-        buffer.data = Buffer.data();
-        buffer.dataLength = Buffer.size();
-        const int got = enet_socket_receive(tunnel.Local, &from, &buffer, 1);
+        const int got = ReceiveDatagram(tunnel.Local, Buffer.data(), Buffer.size(), from);
         if (got == 0) break;
         if (got < 0 || !SameAddress(from, HostAddress) || !tunnel.Seal) continue;
         tunnel.Seal->Seal(Buffer.data(), static_cast<size_t>(got), Sealed);

@@ -102,10 +102,7 @@ void TOlderPeers::Service() {
   for (const TTunnel& tunnel : Tunnels)
     for (int i = 0; i < MaxEventsPerTurn; ++i) {
       ENetAddress from{};
-      ENetBuffer buffer{};
-      buffer.data = Buffer.data();
-      buffer.dataLength = Buffer.size();
-      const int got = enet_socket_receive(tunnel.Local, &from, &buffer, 1);
+      const int got = ReceiveDatagram(tunnel.Local, Buffer.data(), Buffer.size(), from);
       if (got == 0) break;
       if (got > 0 && SameAddress(from, HostAddress)) SendOuter(tunnel.Remote, Buffer.data(), static_cast<std::size_t>(got));
     }

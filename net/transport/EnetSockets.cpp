@@ -32,3 +32,10 @@ ENetAddress LoopbackOf(ENetSocket socket) {
   address.host = ENET_HOST_TO_NET_32(LoopbackHost);
   return address;
 }
+
+int ReceiveDatagram(ENetSocket socket, uint8_t* data, std::size_t size, ENetAddress& from) {
+  ENetBuffer buffer{};
+  buffer.data = data;
+  buffer.dataLength = size;
+  return enet_socket_receive(socket, &from, &buffer, 1);
+}

@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include <cstddef>
+#include <cstdint>
 
 // In every version: channel 0 reliable and in order (a lost or reordered datagram is the
 // library's to mend), channel 1 unreliable and unsequenced (a packet that overtook another is
@@ -17,4 +18,7 @@ ENetSocket UdpSocket(enet_uint32 host, enet_uint16 port);
 ENetSocket LoopbackSocket();
 // Where a socket bound to the loopback is reached.
 ENetAddress LoopbackOf(ENetSocket socket);
+// One datagram into `data` (at most `size` bytes) and its sender: its size, 0 when none waits, or
+// below 0 on an error.
+int ReceiveDatagram(ENetSocket socket, uint8_t* data, std::size_t size, ENetAddress& from);
 inline bool SameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
