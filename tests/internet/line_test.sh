@@ -89,10 +89,11 @@ play() {
   (cd "$work/$name/$role" && exec setsid ip netns exec "$name-${role:0:1}" "$driver" "$@" script.txt >out.txt 2>err.txt) &
   played=$!
 }
-# start NAME: the host, then the guest joining its address on this line with the code it gives;
-# $host_pid and $guest_pid. A command between the two (the tap) runs in $between.
+# start NAME [COMMAND...]: the host, then COMMAND (the tap), then the guest joining the host's
+# address on this line with the code it gives; $host_pid and $guest_pid.
 start() {
   local name=$1
+  shift
   play "$name" host --host $port --no-upnp --name Ann
   host_pid=$played
   wait_for "$work/$name/host/out.txt" "^Players on this network join with: " 15 || return 1
@@ -101,7 +102,7 @@ start() {
   code=${code##*/}
   [ "$join_line" = "Waiting for a player on port $port|Players on this network join with: vantor --join $host_address:$port/$code|" ] ||
     { echo "FAILED: the host opened with $join_line"; return 1; }
-  $between || return 1
+  "$@" || return 1
   play "$name" guest --join "$host_address:$port/$code" --name Bob
   guest_pid=$played
 }
@@ -119,18 +120,18 @@ round_scripts() {
   RANDOM=$2
   printf 'frames 2\nkeydown Return\nframes 1\nkeyup Return\n' >"$host"
   printf 'frames 3\n' >"$guest"
-  local done=3 looked=3 burst script
-  while [ $done -lt "$3" ]; do
+  local frames=3 looked=3 burst script
+  while [ $frames -lt "$3" ]; do
     for script in "$host" "$guest"; do
       echo "$( ((RANDOM % 2)) && echo keydown || echo keyup) ${keys[RANDOM % 5]}" >>"$script"
     done
     burst=$((RANDOM % 40 + 1))
-    done=$((done + burst))
+    frames=$((frames + burst))
     for script in "$host" "$guest"; do
       printf 'frames %d\nwait %d\n' $burst $((burst * 8)) >>"$script"
-      [ $((done - looked)) -lt 300 ] || echo "print Net.Connected GameFrame ShipsAlive EnemiesAlive" >>"$script"
+      [ $((frames - looked)) -lt 300 ] || echo "print Net.Connected GameFrame ShipsAlive EnemiesAlive" >>"$script"
     done
-    [ $((done - looked)) -lt 300 ] || looked=$done
+    [ $((frames - looked)) -lt 300 ] || looked=$frames
   done
 }
 round_end="print Net.Connected GameFrame ScreenState ShipsAlive EnemiesAlive SquadronCount\nsprites\nprint Net.DroppedPackets\n"
@@ -162,8 +163,7 @@ forged_game() {
   local name=$tag"forged" count=400
   round_scripts "$name" 21 1500
   printf "$round_end" | tee -a "$work/$name/host/script.txt" >>"$work/$name/guest/script.txt"
-  between="tap_up $name $count"
-  start "$name" || return 1
+  start "$name" tap_up "$name" $count || return 1
   echo "forgeries: waiting for the tap"
   if wait_for "$work/$name/tap.txt" "^forged " 90; then
     echo "tap: $(cat "$work/$name/tap.txt" | tail -n 1)"
@@ -175,8 +175,8 @@ forged_game() {
     kill -0 "$host_pid" 2>/dev/null && kill -0 "$guest_pid" 2>/dev/null || fail "the round was played out before the line came back"
   fi
   finish "$tap_pid" 5 || fail "the tap did not forge all $count: $(cat "$work/$name/tap.txt")"
-  finish "$host_pid" 120 || fail "the host's driver failed"
-  finish "$guest_pid" 120 || fail "the guest's driver failed"
+  finish "$host_pid" 120 || fail "the host's driver failed: $(tail -n 3 "$work/$name/host/err.txt")"
+  finish "$guest_pid" 120 || fail "the guest's driver failed: $(tail -n 3 "$work/$name/guest/err.txt")"
   echo "forgeries: the game took $((SECONDS - began)) s, to frame $(last_frame "$name")"
   local host guest forged host_dropped guest_dropped
   host=$(played_by_host "$name")
@@ -205,14 +205,13 @@ long_game() {
   local start_round='frames 2\nkeydown Return\nframes 1\nkeyup Return\n' rest='frames 60\nprint Net.Connected ScreenState\nframes 3000\nprint Net.Connected ScreenState MessageText[0]\n'
   printf "$start_round$rest" >"$work/$name/host/script.txt"
   printf "frames 3\n$rest" >"$work/$name/guest/script.txt"
-  between=
   start "$name" || return 1
   if wait_for "$work/$name/host/out.txt" "^Net.Connected=1" 30 && wait_for "$work/$name/guest/out.txt" "^Net.Connected=1" 30; then
     echo "long cut: the line is cut for 20 s"
     echo "long cut: the router dropped $(cut "$name" 20) packets"
   fi
-  finish "$host_pid" 60 || fail "the host's driver failed"
-  finish "$guest_pid" 60 || fail "the guest's driver failed"
+  finish "$host_pid" 60 || fail "the host's driver failed: $(tail -n 3 "$work/$name/host/err.txt")"
+  finish "$guest_pid" 60 || fail "the guest's driver failed: $(tail -n 3 "$work/$name/guest/err.txt")"
   local host guest before="Net.Connected=1|ScreenState=0|Net.Connected=0|ScreenState=1|MessageText[0]="
   host=$(played_by_host "$name" | tr '\n' '|')
   guest=$(tr '\n' '|' <"$work/$name/guest/out.txt")
