@@ -97,14 +97,6 @@ fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
-# wait_for FILE PATTERN SECONDS: true once a line of FILE matches.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ $SECONDS -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 mappings() { ip netns exec "$r1" nft list chain inet upnp prerouting_miniupnpd; }
 
 port=7217

@@ -64,14 +64,6 @@ cut() {
   echo "${dropped#packets }"
 }
 
-# wait_for FILE PATTERN SECONDS: true once a line of FILE matches.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ $SECONDS -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 # finish PID SECONDS: its exit status once it has ended, killed if still running by then.
 finish() {
   local deadline=$((SECONDS + $2))

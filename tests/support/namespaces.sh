@@ -1,5 +1,6 @@
 # Sourced by the tests that build small networks of namespaces: they skip (exit 77) where they
-# cannot make them, and make and remove only namespaces of their own.
+# cannot make them, make and remove only namespaces of their own, and wait for lines their
+# programs print.
 skip() {
   echo "SKIPPED: $*"
   exit 77
@@ -18,4 +19,13 @@ make_namespaces() {
 remove_namespaces() {
   local ns
   for ns in "$@"; do ip netns del "$ns" 2>/dev/null || true; done
+}
+
+# wait_for FILE PATTERN SECONDS: true once a line of FILE matches.
+wait_for() {
+  local deadline=$((SECONDS + $3))
+  until grep -q "$2" "$1" 2>/dev/null; do
+    [ $SECONDS -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
