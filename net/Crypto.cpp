@@ -124,12 +124,17 @@ std::optional<std::string> ParseJoinCode(const std::string& text) {
 
 TKey CodeKey(const std::string& code) {
   StartSodium();
-  static constexpr char Context[] = "Vantor join code";
+  // A memory-hard hash: whoever caught a join request on the line learns the code from it only by
+  // hashing each of the 31^7 codes this way, some 50 ms and 64 MiB apiece. The salt is the game's
+  // own: the key must come out the same on both machines from the code alone.
+  static constexpr uint8_t Salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'o', 'r', ' ', 'j',
+                                                            'o', 'i', 'n', ' ', 'c', 'o', 'd', 'e'};
   // Typed in either case, a code is the same code.
   const std::string canonical = ParseJoinCode(code).value_or(code);
   TKey key;
-  crypto_generichash(key.data(), key.size(), reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(),
-                     reinterpret_cast<const uint8_t*>(Context), sizeof Context - 1);
+  if (crypto_pwhash(key.data(), key.size(), canonical.data(), canonical.size(), Salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                    crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    throw std::runtime_error("Not enough memory for the join code's key");
   return key;
 }
 

@@ -56,7 +56,7 @@ struct TGateFixture : ::testing::Test {
 TEST_F(TGateFixture, OnlyARequestWithTheCodeIsAnsweredAndEveryOtherHearsWhy) {
   const TJoinAsk right(std::string("k7f3qx2")), wrong(std::string("K7F3QX3")), none(std::nullopt);
   std::vector<uint8_t> oldVersion = right.Request();
-  oldVersion[2] = 3;
+  oldVersion[2] = 4;
   std::vector<uint8_t> truncated = right.Request();
   truncated.pop_back();
   const struct {
@@ -68,7 +68,7 @@ TEST_F(TGateFixture, OnlyARequestWithTheCodeIsAnsweredAndEveryOtherHearsWhy) {
   } cases[] = {
       {"no code", none, none.Request(), false, "This game needs its join code"},
       {"a wrong code", wrong, wrong.Request(), false, "Wrong join code"},
-      {"another version", right, oldVersion, false, "Version mismatch: the host plays version 4, the guest version 3"},
+      {"another version", right, oldVersion, false, "Version mismatch: the host plays version 5, the guest version 4"},
       {"a truncated request", right, truncated, false, "nothing"},
       {"a second guest", right, right.Request(), true, "This game already has a guest"},
       {"the code", right, right.Request(), false, "answered"},

@@ -12,7 +12,7 @@
 
 // Raised on any change of the packets or of what the simulation makes of them; the transport
 // sends it with its connection request.
-constexpr uint8_t ProtocolVersion = 4;
+constexpr uint8_t ProtocolVersion = 5;
 // Nothing legitimate comes near it; anything bigger is refused before it is read.
 constexpr std::size_t MaxPacketBytes = 1200;
 
