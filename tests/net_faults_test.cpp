@@ -510,7 +510,8 @@ TEST(NetFaults, GarbageAndOverreachingPacketsAreDroppedAndCountedAndHalvesThatCo
   const sockaddr_in address = nettest::Loopback(port);
   for (int i = 0; i < 50; ++i) {
     const uint8_t junk[8] = {static_cast<uint8_t>(i), 1, 2, 3, 0xff, 0, 7, static_cast<uint8_t>(i * 7)};
-    ::sendto(raw, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    // Some empty, which the network library reads as no datagram at all.
+    ::sendto(raw, junk, i % 10 == 0 ? 0 : sizeof junk, 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   }
   ::close(raw);
   // The raw datagrams count too: the transport read none of them.

@@ -37,5 +37,10 @@ int ReceiveDatagram(ENetSocket socket, uint8_t* data, std::size_t size, ENetAddr
   ENetBuffer buffer{};
   buffer.data = data;
   buffer.dataLength = size;
-  return enet_socket_receive(socket, &from, &buffer, 1);
+  // The library gives 0 both for an empty datagram and when none waits, and fills in the sender
+  // only for a datagram: an empty one would go uncounted and end the reading of the rest. No
+  // system gives the broadcast address as a sender.
+  from.host = ENET_HOST_BROADCAST;
+  const int got = enet_socket_receive(socket, &from, &buffer, 1);
+  return got == 0 && from.host != ENET_HOST_BROADCAST ? -1 : got;
 }

@@ -19,6 +19,6 @@ ENetSocket LoopbackSocket();
 // Where a socket bound to the loopback is reached.
 ENetAddress LoopbackOf(ENetSocket socket);
 // One datagram into `data` (at most `size` bytes) and its sender: its size, 0 when none waits, or
-// below 0 on an error.
+// below 0 on an error or for an empty datagram (none of ours is empty).
 int ReceiveDatagram(ENetSocket socket, uint8_t* data, std::size_t size, ENetAddress& from);
 inline bool SameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
