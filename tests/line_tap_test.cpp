@@ -66,13 +66,21 @@ TEST(LineTap, OnlyWholeUdpPacketsAreRead) {
   EXPECT_EQ(read->Payload.size(), 10u);
 }
 
+uint64_t CounterOf(const std::vector<uint8_t>& sealed) {
+  uint64_t counter = 0;
+  for (std::size_t i = 0; i < 8; ++i) counter |= uint64_t{sealed[2 + i]} << (8 * i);
+  return counter;
+}
+
 TEST(LineTap, ForgeriesAreNeverTheNewestAndTakeEveryKind) {
   linetap::TForger forger(3);
   std::vector<std::vector<uint8_t>> seen;
   for (std::size_t i = 0; i < linetap::TForger::Kept + 5; ++i) {
     EXPECT_EQ(forger.Ready(), i >= linetap::TForger::Kept);
-    std::vector<uint8_t> sealed = {'V', 'S', static_cast<uint8_t>(i)};
-    sealed.resize(26 + i % 3, static_cast<uint8_t>(i * 31));
+    // "VS", the counter i, its ciphertext and tag.
+    std::vector<uint8_t> sealed(26 + i % 3, static_cast<uint8_t>(i * 31));
+    std::fill(sealed.begin(), sealed.begin() + 10, 0);
+    sealed[0] = 'V', sealed[1] = 'S', sealed[2] = static_cast<uint8_t>(i);
     forger.See(sealed);
     seen.push_back(sealed);
   }
@@ -80,19 +88,28 @@ TEST(LineTap, ForgeriesAreNeverTheNewestAndTakeEveryKind) {
   const std::vector<uint8_t>& newest = seen.back();
   const std::set<std::vector<uint8_t>> older(seen.end() - linetap::TForger::Kept, seen.end() - 1);
   std::set<std::size_t> kinds;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 300; ++i) {
     std::size_t kind = 0;
     const std::vector<uint8_t> forged = forger.Forge(kind);
     kinds.insert(kind);
     ASSERT_NE(forged, newest) << linetap::Forgeries[kind].Name;
     const linetap::TForgery type = linetap::Forgeries[kind].Kind;
     EXPECT_EQ(older.count(forged), type == linetap::TForgery::Replayed ? 1u : 0u) << linetap::Forgeries[kind].Name;
-    if (type == linetap::TForgery::FlippedBit || type == linetap::TForgery::ReplacedBytes) {
-      EXPECT_EQ(forged.size(), newest.size());
-    }
-    // Still read as sealed, so that it reaches the seal's check.
-    if (type == linetap::TForgery::ReplacedBytes) {
-      EXPECT_TRUE(forged[0] == 'V' && forged[1] == 'S');
+    switch (type) {
+      case linetap::TForgery::CutShort: EXPECT_TRUE(!forged.empty() && forged.size() < newest.size()); break;
+      case linetap::TForgery::Empty: EXPECT_TRUE(forged.empty()); break;
+      case linetap::TForgery::CounterAhead:
+        // Past the window, and the rest the newest's.
+        EXPECT_GE(CounterOf(forged), CounterOf(newest) + 1024);
+        EXPECT_TRUE(std::equal(forged.begin() + 10, forged.end(), newest.begin() + 10));
+        break;
+      case linetap::TForgery::FlippedBit: EXPECT_EQ(forged.size(), newest.size()); break;
+      case linetap::TForgery::ReplacedBytes:
+        // Still read as sealed, so that it reaches the seal's check.
+        EXPECT_TRUE(forged.size() == newest.size() && forged[0] == 'V' && forged[1] == 'S');
+        break;
+      case linetap::TForgery::Spliced:
+      case linetap::TForgery::Replayed: break;
     }
   }
   EXPECT_EQ(kinds.size(), std::size(linetap::Forgeries));
