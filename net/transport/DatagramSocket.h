@@ -12,6 +12,7 @@ class TDatagramSocket {
   virtual ~TDatagramSocket() = default;
   // To an IPv4 address and port (host byte order), a broadcast address too.
   virtual void Send(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) = 0;
-  // The next datagram that has arrived, at most `most` bytes of it; false when none is waiting.
+  // The next datagram that has arrived, at most `most` bytes of it (none of an empty one or of one
+  // longer than that); false when none is waiting.
   virtual bool Receive(uint32_t& address, uint16_t& port, std::vector<uint8_t>& bytes, std::size_t most) = 0;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "net/transport/DatagramSocket.h"
+#include "net/transport/EnetSockets.h"
 #include "platform/network/Network.h"
 
 namespace {
@@ -27,12 +28,11 @@ class TEnetDatagramSocket : public TDatagramSocket {
   bool Receive(uint32_t& address, uint16_t& port, std::vector<uint8_t>& bytes, std::size_t most) override {
     bytes.resize(most);
     ENetAddress from{};
-    ENetBuffer buffer{};
-    buffer.data = bytes.data();
-    buffer.dataLength = bytes.size();
-    const int got = enet_socket_receive(Socket, &from, &buffer, 1);
-    if (got <= 0) return false;
-    bytes.resize(static_cast<std::size_t>(got));
+    const int got = ReceiveDatagram(Socket, bytes.data(), bytes.size(), from);
+    if (got == 0) return false;
+    // An empty datagram, or one too big: read all the same, for the caller to drop and count,
+    // so that what came after it is still read this turn.
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     address = ENET_NET_TO_HOST_32(from.host);
     port = from.port;
     return true;
