@@ -386,6 +386,7 @@ void TNetSession::Begin(const std::string& peerName, int delay, const TNetSettin
   MadeAt.assign(static_cast<std::size_t>(delay), TMade{});
   Pending.clear();
   TriedHostOnly = HostOnlyNoticeShown = HostExited = LeaveAsked = false;
+  SharedHeld.reset();
   LocalSums.clear();
   RemoteSums.clear();
   PendingSum.reset();
@@ -601,6 +602,7 @@ void TNetSession::RunNext() {
   State.Save(saved.Snapshot);
   saved.Frames = Frames;
   saved.HostOnlyNoticeShown = HostOnlyNoticeShown;
+  saved.SharedHeld = SharedHeld;
   const uint32_t step = Steps->Ran;
   const TRollback::TNext next = Steps->Next();
   if (Recording) Recording->Starting(step);
@@ -621,6 +623,10 @@ void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, 
   // The host's keys read the step's time of day on both machines, not the clock they were typed by.
   for (TInputEvent event : host.Events) {
     event.TimeOfDayMs = host.TimeOfDayMs;
+    if (event.Key < SharedHeld.size() && (event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp))
+      SharedHeld.set(event.Key, event.Kind == TInputEvent::KeyDown);
+    event.Held = SharedHeld;
+    event.Foreground = true;
     Shared(event);
   }
   if (guest.TriedHostOnly && !HostOnlyNoticeShown) {
@@ -636,6 +642,7 @@ void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, 
   frame.Kind = TInputEvent::Frame;
   frame.PlayerTwo = static_cast<uint8_t>(playerTwo.to_ulong());
   frame.Held = HeldForControls(host.Controls, Form.KeyTable());
+  SharedHeld = frame.Held;
   frame.Foreground = true;
   frame.TimeOfDayMs = host.TimeOfDayMs;
   frame.MeasuredFps = host.Fps;
@@ -674,6 +681,7 @@ void TNetSession::Correct() {
   State.Load(saved.Snapshot);
   Frames = saved.Frames;
   HostOnlyNoticeShown = saved.HostOnlyNoticeShown;
+  SharedHeld = saved.SharedHeld;
   const uint32_t again = Steps->Rewind();
   const uint32_t until = Steps->Ran + again;
   // What the steps did the first time (sounds, rumble, files) is not done twice.

@@ -5,6 +5,7 @@
 // steps since again.
 #pragma once
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -150,6 +151,7 @@ class TNetSession {
     TSnapshot Snapshot;
     uint32_t Frames = 0;
     bool HostOnlyNoticeShown = false;
+    std::bitset<256> SharedHeld;
   };
   std::array<TSaved, TRollback::Window + 2> Saved;
   TSnapshot AroundRedraw;
@@ -159,6 +161,9 @@ class TNetSession {
   std::deque<TInputEvent> Pending;  // host: local events for the next half it makes
   bool TriedHostOnly = false;       // guest: for the next half
   bool HostOnlyNoticeShown = false;
+  // The keys the host's events between frames hold on both machines: the last frame's, with the
+  // keys pressed and let go since, as a replay of the round gives them.
+  std::bitset<256> SharedHeld;
   bool HostExited = false;          // guest: the host's exit ran in the last step
   bool LeaveAsked = false;          // Escape while waiting on a stuck peer
   bool PlayedInBackground = false;  // host: restored when the session ends

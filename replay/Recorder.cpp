@@ -108,6 +108,21 @@ void TRecorder::Begin(const TRoundStart& start) {
   if (Flush()) RemoveOldReplays();
 }
 
+// A reader gives an event between frames the keys of the frame before, with the keys pressed and
+// let go since, its own among them. Where the event held others (a network game's keys follow its
+// shared frames; keys pressed together arrive together), they are written before it.
+void TRecorder::WriteHeldFor(const TInputEvent& event) {
+  const bool keyLine = (event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp) && event.Key < Held.size();
+  std::bitset<256> read = Held;
+  if (keyLine) read.set(event.Key, event.Kind == TInputEvent::KeyDown);
+  // A key line sets its own key whatever comes before it.
+  const bool expressible = !keyLine || event.Held.test(event.Key) == (event.Kind == TInputEvent::KeyDown);
+  if (read == event.Held || !expressible) return;
+  const std::string keys = HeldKeysText(event.Held);
+  File << "held" << (keys.empty() ? "" : " ") << keys << "\n";
+  Held = event.Held;
+}
+
 void TRecorder::Write(const TInputEvent& event) {
   if (event.Kind != TInputEvent::Frame) {
     WritePendingFrames();
@@ -118,6 +133,7 @@ void TRecorder::Write(const TInputEvent& event) {
       TimeOfDay = event.TimeOfDayMs;
     }
   }
+  if (event.Kind != TInputEvent::Frame) WriteHeldFor(event);
   switch (event.Kind) {
     case TInputEvent::KeyDown:
       if (event.Key == TScreenshots::Key && Screenshots) File << "screenshot " << Screenshots->LastName << "\n";

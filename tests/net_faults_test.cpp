@@ -17,6 +17,9 @@
 #include "net/Session.h"
 #include "net/SharedState.h"
 #include "programs/PadScript.h"
+#include "replay/NetRecorder.h"
+#include "replay/ReplayLines.h"
+#include "replay/ReplayReader.h"
 #include "shell/FunctionKeys.h"
 #include "shell/GameEvents.h"
 #include "sound/SoundCatalogue.h"
@@ -593,6 +596,65 @@ TEST(NetFaults, GuestsOfOtherVersionsAreToldWhyInTheirOwnWordsAndTheSeatStaysFre
   const auto& log = host.Fixture.Form().MessageText;
   EXPECT_EQ(std::count(log.begin(), log.end(), "A player at 127.0.0.1 plays another version"), 4);
   ExpectThePlayerWithTheCodeJoins(host);
+}
+
+// The host's keys between frames hold, on both machines, the keys the round's replay gives them:
+// the frame's before, with those pressed and let go since. They held none before, so that a
+// console's Return that ended the round left the end screen live and went to the menu in the
+// replay.
+TEST(NetFaults, EventsOfANetworkRoundHoldTheKeysItsReplayGivesThem) {
+  const uint16_t port = nettest::FreeUdpPort();
+  TLocalPlayer host(TLocalPlayer::Host(port));
+  TNetRecorder recorder(host.Fixture.Form(), host.Game.Input, host.Game.Clock);
+  host.Session->Recording = &recorder;
+  TRemoteGuest guest(host, "frames 30\n");
+  ASSERT_TRUE(host.Session->WaitForStart(20000));
+  struct TRan {
+    TInputEvent::TKind Kind;
+    uint16_t Key;
+    std::string Held;
+    bool operator==(const TRan&) const = default;
+  };
+  std::vector<TRan> live;
+  host.Game.Input.Taps.push_back([&](const TInputEvent& event) {
+    if (event.Kind != TInputEvent::Frame && !host.Game.Input.Rerun && host.Fixture.Form().ScreenState == ssPlaying)
+      live.push_back({event.Kind, event.Key, HeldKeysText(event.Held)});
+  });
+  // Up held as the round begins: the round's first events hold it too, which the recording's key
+  // lines alone do not say.
+  host.Game.Frames(2);
+  host.Game.KeyDown(vk::Up);
+  host.Game.KeyDown(vk::Return);
+  host.Game.Frames(1);
+  host.Game.KeyUp(vk::Return);
+  host.Game.Frames(3);
+  // Keys pressed between frames, some together, one held over frames, and typed text between.
+  for (const auto& [key, down, frames] : std::vector<std::tuple<uint16_t, bool, int>>{
+           {vk::Down, true, 4}, {vk::Left, true, 0}, {vk::Space, true, 2}, {vk::Space, false, 0}, {vk::Down, false, 5},
+           {vk::Return, true, 0}, {vk::Return, false, 3}, {vk::Left, false, 0}, {vk::Up, false, 4}}) {
+    down ? host.Game.KeyDown(key) : host.Game.KeyUp(key);
+    host.Game.Type("x");
+    host.Game.Frames(frames);
+  }
+  host.Game.Key(vk::Escape);
+  host.Game.Frames(6);
+  ASSERT_EQ(host.Fixture.Form().ScreenState, ssMainMenu);
+  host.Session->Recording = nullptr;
+
+  std::vector<std::filesystem::path> replays;
+  for (const auto& entry : std::filesystem::directory_iterator("replays")) replays.push_back(entry.path());
+  ASSERT_EQ(replays.size(), 1u);
+  const TReplay replay = ReadReplayFile(replays.front().string());
+  TReplaySteps steps(replay);
+  std::vector<TRan> replayed;
+  // The replay's events up to the Escape that ended the round, which the game ran at the menu.
+  for (std::optional<TReplayStep> step; (step = steps.Next()) && !(step->Event.Kind == TInputEvent::KeyDown && step->Event.Key == vk::Escape);)
+    if (step->Event.Kind != TInputEvent::Frame) replayed.push_back({step->Event.Kind, step->Event.Key, HeldKeysText(step->Event.Held)});
+  ASSERT_EQ(live.size(), 19u);
+  EXPECT_TRUE(replayed == live);
+  for (std::size_t i = 0; i < std::min(live.size(), replayed.size()); ++i)
+    EXPECT_EQ(replayed[i].Held, live[i].Held) << "event " << i << " of kind " << int{live[i].Kind} << ", key " << live[i].Key;
+  ASSERT_EQ(guest.Process->Wait(30s), 0);
 }
 
 // Connection requests in the older versions' handshake, forged from many endpoints at once: two
