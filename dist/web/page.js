@@ -1,6 +1,7 @@
 // The page around the game: the picture's size, the keys the browser must leave to the game, the
 // browser's storage (IndexedDB) behind the player's folder, screenshots as downloads, and
-// replays given in the address. SDL itself starts the sound at the first key or click.
+// replays given in the address, and the sound started at the first key or click that the
+// browser takes for a gesture.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
@@ -30,6 +31,15 @@
   const GameKeys = new Set(["Home", "End", "PageUp", "PageDown", "AltLeft", "AltRight", "Insert", "Escape"]);
   window.addEventListener("keydown", (event) => { if (GameKeys.has(event.code)) event.preventDefault(); }, true);
   window.addEventListener("keyup", (event) => { if (event.code.startsWith("Alt")) event.preventDefault(); }, true);
+
+  // Browsers hold the sound back until a gesture. SDL asks for it at the first key or click only,
+  // and a key that is no gesture to the browser (Escape, Alt or Shift alone) spends that, and the
+  // game would stay silent; this asks again at each key and click until the sound plays.
+  function startSound() {
+    const sound = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (sound && sound.state === "suspended") sound.resume();
+  }
+  for (const type of ["keydown", "mousedown", "touchend"]) window.addEventListener(type, startSound, true);
 
   // Copies the player's folder into IndexedDB after a change; one copy at a time, and a change
   // that comes meanwhile is copied once that one is done.
