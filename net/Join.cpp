@@ -20,6 +20,9 @@ constexpr uint8_t RequestHasCode = 1;
 constexpr std::size_t RequestSignedBytes = JoinHeadBytes + 1 + 32, RequestBytesTotal = RequestSignedBytes + TagBytes;
 // Head, the host's key, and the tag over the request's signed part and this.
 constexpr std::size_t AnswerSignedBytes = JoinHeadBytes + 32, AnswerBytesTotal = AnswerSignedBytes + TagBytes;
+// After the tag of a request and of its answer: the request's number among the guest's tries. No
+// tag covers it: it only times the join, which whoever is on the line can delay anyway.
+constexpr std::size_t AskBytes = 1;
 
 constexpr std::size_t MaxAnswered = 8;
 constexpr std::size_t MaxGuessers = 256;
@@ -74,7 +77,7 @@ TJoinGate::TReply TJoinGate::Offer(const TEndpoint& from, const uint8_t* data, s
     reply.Line = who + " plays another version";
     return reply;
   }
-  if (size != RequestBytesTotal) {
+  if (size != RequestBytesTotal + AskBytes) {
     reply.Dropped = true;
     return reply;
   }
@@ -99,9 +102,11 @@ TJoinGate::TReply TJoinGate::Offer(const TEndpoint& from, const uint8_t* data, s
   }
   TPublicKey guest;
   std::memcpy(guest.data(), data + JoinHeadBytes + 1, guest.size());
+  const uint8_t ask = data[RequestBytesTotal];
   for (const TAnswered& answered : Answered)
     if (answered.From == from && answered.Guest == guest) {
       reply.Datagram = answered.Answer;
+      reply.Datagram.push_back(ask);
       return reply;
     }
   if (seatTaken) {
@@ -123,6 +128,7 @@ TJoinGate::TReply TJoinGate::Offer(const TEndpoint& from, const uint8_t* data, s
   if (Answered.size() >= MaxAnswered) Answered.pop_front();
   Answered.push_back({from, guest, answer});
   reply.Datagram = std::move(answer);
+  reply.Datagram.push_back(ask);
   return reply;
 }
 
@@ -139,12 +145,18 @@ TJoinAsk::TJoinAsk(const std::optional<std::string>& code) {
   }
 }
 
+std::vector<uint8_t> TJoinAsk::Request(uint8_t ask) const {
+  std::vector<uint8_t> request = RequestBytes;
+  request.push_back(ask);
+  return request;
+}
+
 std::optional<TJoinAsk::TOutcome> TJoinAsk::Read(const uint8_t* data, std::size_t size) const {
   if (!IsJoinDatagram(data, size)) return std::nullopt;
   if (data[3] == JoinRefusal && size >= JoinHeadBytes + 1 && size == JoinHeadBytes + 1 + std::size_t{data[4]} &&
       data[4] <= MaxReasonBytes && PrintableText(data + JoinHeadBytes + 1, data[4]))
     return TOutcome{nullptr, std::string(reinterpret_cast<const char*>(data) + JoinHeadBytes + 1, data[4])};
-  if (!Key || data[2] != ProtocolVersion || data[3] != JoinAnswer || size != AnswerBytesTotal) return std::nullopt;
+  if (!Key || data[2] != ProtocolVersion || data[3] != JoinAnswer || size != AnswerBytesTotal + AskBytes) return std::nullopt;
   std::vector<uint8_t> transcript(RequestBytes.begin(), RequestBytes.begin() + RequestSignedBytes);
   transcript.insert(transcript.end(), data, data + AnswerSignedBytes);
   if (!TagMatches(*Key, transcript, data + AnswerSignedBytes)) return std::nullopt;
@@ -152,5 +164,5 @@ std::optional<TJoinAsk::TOutcome> TJoinAsk::Read(const uint8_t* data, std::size_
   std::memcpy(host.data(), data + JoinHeadBytes, host.size());
   std::unique_ptr<TDatagramSeal> seal = GuestSeal(Pair, host, *Key);
   if (!seal) return std::nullopt;
-  return TOutcome{std::move(seal), {}};
+  return TOutcome{std::move(seal), {}, data[AnswerBytesTotal]};
 }

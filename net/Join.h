@@ -58,11 +58,14 @@ class TJoinAsk {
  public:
   // No code: the host is asked all the same, and says what it needs.
   explicit TJoinAsk(const std::optional<std::string>& code);
-  const std::vector<uint8_t>& Request() const { return RequestBytes; }
+  // The request, numbered `ask` among the guest's tries: the answer gives the number back, so
+  // that the guest times the request that was answered.
+  std::vector<uint8_t> Request(uint8_t ask = 0) const;
 
   struct TOutcome {
     std::unique_ptr<TDatagramSeal> Seal;  // welcomed
     std::string Refusal;                  // else why not
+    uint8_t Ask = 0;                      // welcomed: the number of the request answered
   };
   // The host's answer to this request or its refusal; nullopt for anything else.
   std::optional<TOutcome> Read(const uint8_t* data, std::size_t size) const;

@@ -56,7 +56,7 @@ struct TNetSettings {
 struct THello {  // guest -> host, first thing after connecting
   uint8_t Version = ProtocolVersion;
   std::string Name;
-  // From the guest's join request to the host's answer: the host takes the input delay from it.
+  // The guest's connection's round trip: the host takes the input delay from it.
   uint16_t RoundTripMs = 0;
 };
 struct TWelcome {  // host -> guest: the session starts from the main menu on these

@@ -32,8 +32,7 @@ constexpr auto HelloLimit = 5000ms;        // a connection that says nothing for
 constexpr auto ConnectLimit = 5000ms;      // a guest that has no welcome by then gives up
 constexpr auto GoodbyeLimit = 1000ms;      // leaving waits this long for the peer to take the rest
 constexpr auto PingEvery = 250ms;          // each side says it is there, however the rest fares
-// A guest asks to join again until the host answers; the answer's wait is the round trip its hello
-// reports, so no answer to an earlier request may come after a later one: longer than any line's.
+// A guest asks to join again until the host answers: longer than most lines' round trip.
 constexpr auto AskEvery = 600ms;
 // The input delay a host takes from the round trip (see DelayForRoundTrip): a frame's time, what
 // the line's jitter may add one way, and the most it takes.
@@ -97,6 +96,12 @@ int DelayForRoundTrip(std::chrono::milliseconds roundTrip, int least) {
   // runs out while delay + Window > oneWay.
   const int64_t oneWayFrames = (roundTrip.count() / 2 + JitterAllowanceMs) / FrameMs;
   return static_cast<int>(std::clamp<int64_t>(oneWayFrames - TRollback::Window + 1, least, MaxNetDelay));
+}
+
+// Milliseconds since `then`, as a hello carries them.
+uint16_t MillisecondsSince(std::chrono::steady_clock::time_point then) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - then);
+  return static_cast<uint16_t>(std::clamp<int64_t>(elapsed.count(), 0, UINT16_MAX));
 }
 
 // Typed text in pieces the codec carries, cut only between UTF-8 characters.
@@ -183,8 +188,8 @@ void TNetSession::OfferJoin(const TEndpoint& from, const uint8_t* data, std::siz
     Link->Seal(HostAddress, Options.Port, std::move(outcome->Seal));
     Link->Connect(HostAddress, Options.Port);
     Joined = true;
-    JoinRoundTripMs = static_cast<uint16_t>(std::min<int64_t>(
-        UINT16_MAX, std::chrono::duration_cast<std::chrono::milliseconds>(Now() - LastAsked).count()));
+    ConnectAsked = Now();
+    if (outcome->Ask < Asks) JoinRoundTripMs = MillisecondsSince(AskedAt[outcome->Ask]);
   } else {
     Refusal = outcome->Refusal;
   }
@@ -250,7 +255,7 @@ void TNetSession::Handle(const TLink::TEvent& event) {
       } else {
         Peer = event.Peer;
         PeerSince = LastHeard = Now();
-        if (!host) Send(THello{ProtocolVersion, Options.Name, JoinRoundTripMs});
+        if (!host) Send(THello{ProtocolVersion, Options.Name, std::min(JoinRoundTripMs, MillisecondsSince(ConnectAsked))});
       }
       break;
     case TLink::TEvent::Disconnected:
@@ -741,8 +746,9 @@ void TNetSession::Tick() {
   if (!host && !Joined && !GaveUp && Refusal) {
     Fail("The host at " + Options.HostName + ":" + std::to_string(Options.Port) + " refused: " + *Refusal);
   } else if (!host && !Joined && !GaveUp && now - LastAsked >= AskEvery) {
-    LastAsked = now;
-    Link->SendDatagram(HostAddress, Options.Port, Ask->Request());
+    // The join gives up (ConnectLimit) long before its numbers would come round again.
+    LastAsked = AskedAt[Asks] = now;
+    Link->SendDatagram(HostAddress, Options.Port, Ask->Request(Asks++));
   }
   if (!host && !Running && !GaveUp && now - Started > ConnectLimit)
     Fail("Cannot reach the host at " + Options.HostName + ":" + std::to_string(Options.Port));

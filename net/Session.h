@@ -128,9 +128,16 @@ class TNetSession {
   uint32_t HostAddress = 0;
   bool Joined = false;
   std::optional<std::string> Refusal;
-  // Guest: from its last request to the host's answer, told in its hello. Host: the least input
-  // delay (the options').
-  uint16_t JoinRoundTripMs = 0;
+  // Guest: when each join request went, by its number; the round trip from the one answered; and
+  // when it asked the library to connect, after the join. The hello tells the shorter of the
+  // join's and the connection's round trips: a join's first datagram may wait for the line (an
+  // address resolved across it, a radio waking up), and a connection request lost on the way is
+  // sent again by the library; either only ever makes a line seem longer.
+  std::array<TClockPoint, 256> AskedAt{};
+  uint8_t Asks = 0;
+  uint16_t JoinRoundTripMs = UINT16_MAX;
+  TClockPoint ConnectAsked;
+  // Host: the least input delay (the options').
   int LeastDelay = DefaultDelay;
   // The frames run in the last whole second, counted as they run.
   int32_t RunRate = 0;

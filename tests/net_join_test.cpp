@@ -78,10 +78,14 @@ TEST_F(TGateFixture, OnlyARequestWithTheCodeIsAnsweredAndEveryOtherHearsWhy) {
     EXPECT_EQ(Heard(c.Ask, reply), c.Heard) << c.Name;
     EXPECT_EQ(reply.Seal != nullptr, c.Heard == "answered") << c.Name;
   }
-  // The same request again (its answer was lost) has the same answer, and no new seal.
-  const TJoinGate::TReply again = Offer(right.Request(), 0x0A000002, true);
+  // The same request again (its answer was lost) has the same answer, and no new seal; the answer
+  // gives back the number of the try it answers, so that the guest times that one.
+  const TJoinGate::TReply again = Offer(right.Request(3), 0x0A000002, true);
   EXPECT_EQ(Heard(right, again), "answered");
   EXPECT_FALSE(again.Seal);
+  const auto outcome = right.Read(again.Datagram.data(), again.Datagram.size());
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->Ask, 3);
   // Another guest's answer is nothing to this one.
   const TJoinAsk other(std::string("K7F3QX2"));
   EXPECT_EQ(Heard(other, again), "nothing");

@@ -158,6 +158,20 @@ TEST(NetPlay, ThroughARelayThatLosesDuplicatesReordersAndDelaysTheSidesStayIdent
   EXPECT_GT(rollbacks, 0u);
 }
 
+// A line whose first datagram waits (an address resolved across it, a radio waking up): the answer
+// to the guest's first join request comes after its second, which would have made the line seem
+// short, and a far guest's game run slow. The delay follows the line's true round trip.
+TEST(NetPlay, ALineSlowToWakeStillGivesTheDelayOfItsRoundTrip) {
+  const uint16_t port = nettest::FreeUdpPort();
+  // 280 ms there and back (the delay 4 from 272 to 303 ms); the first request 460 ms late, so
+  // that its answer comes 140 ms after the second request went.
+  nettest::TUdpRelay relay(port, {.MinDelayMs = 140, .MaxDelayMs = 140, .FirstDelayMs = 460}, 7);
+  const std::string script = "frames 20\nprint Net.Connected Net.Delay\n";
+  const TOutputs outputs = Play({script, script}, port, relay.Port(), 1);
+  EXPECT_EQ(outputs.Host, "Net.Connected=1\nNet.Delay=4\n");
+  EXPECT_EQ(outputs.Guest, "Net.Connected=1\nNet.Delay=4\n");
+}
+
 // One round from its start (the host's Return), both sides flying in bursts of frames.
 TScripts RoundScripts(uint32_t seed, int totalFrames) {
   std::mt19937 random(seed);

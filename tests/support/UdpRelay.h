@@ -1,5 +1,6 @@
 // A small UDP relay for network tests: stands between a guest and a host on 127.0.0.1 and loses,
-// duplicates, delays and so reorders datagrams on the way, in both directions, can cut the line
+// duplicates, delays and so reorders datagrams on the way, in both directions (the first one to the
+// host longer, if asked), can cut the line
 // for a while, and can forge datagrams to the host from the guest's address, as a third party on
 // the line could.
 #pragma once
@@ -26,6 +27,9 @@ class TUdpRelay {
     int LossPercent = 0;
     int DuplicatePercent = 0;
     int MinDelayMs = 0, MaxDelayMs = 0;  // each way, drawn per datagram
+    // The first datagram to the host waits this much longer: a line waking up, an address being
+    // resolved across it.
+    int FirstDelayMs = 0;
     // Everything both ways is lost for OutageMs once this many datagrams have come, whatever
     // pace the two sides keep.
     int OutageAfterDatagrams = 0, OutageMs = 0;
@@ -76,6 +80,7 @@ class TUdpRelay {
   std::atomic<uint64_t> LostCount{0};
   std::atomic<uint64_t> ForgedCount{0};
   int ToHost = 0;
+  bool WokenUp = false;
   std::vector<std::vector<uint8_t>> Captured;  // the sealed datagrams to the host so far
   std::thread Worker;
 
@@ -92,8 +97,10 @@ class TUdpRelay {
       return;
     }
     const int copies = Percent() < Faults.DuplicatePercent ? 2 : 1;
+    const int wakeUp = toHost && !WokenUp ? Faults.FirstDelayMs : 0;
+    WokenUp = WokenUp || toHost;
     for (int copy = 0; copy < copies; ++copy) {
-      const int delay = std::uniform_int_distribution<int>(Faults.MinDelayMs, Faults.MaxDelayMs)(Random);
+      const int delay = wakeUp + std::uniform_int_distribution<int>(Faults.MinDelayMs, Faults.MaxDelayMs)(Random);
       Queue.push_back({TClock::now() + std::chrono::milliseconds(delay), toHost, bytes});
     }
   }
