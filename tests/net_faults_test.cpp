@@ -572,6 +572,8 @@ std::optional<std::string> OlderGuestHears(TLocalPlayer& host, uint8_t version) 
         heard = bytes.size() >= 5 && std::equal(head.begin(), head.end(), bytes.begin()) && bytes[4] == bytes.size() - 5
                     ? std::string(bytes.begin() + 5, bytes.end())
                     : "unreadable";
+        // Those versions left at once, saying so, and their place at the host is free again.
+        enet_peer_disconnect_now(event.peer, 0);
       } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
         heard = "no reason";
       }

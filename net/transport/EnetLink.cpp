@@ -227,11 +227,17 @@ class TEnetLink : public TLink {
     if (!RefuseOlder) return false;
     if (!Older) {
       if (!OlderConnectVersion(Buffer.data(), size)) return false;
-      Older = std::make_unique<TOlderPeers>(
-          [this](const ENetAddress& remote, uint8_t version) {
-            return RefuseOlder(ENET_NET_TO_HOST_32(remote.host), remote.port, version);
-          },
-          [this](const ENetAddress& to, const uint8_t* data, size_t bytes) { SendOuter(to, data, bytes); });
+      try {
+        Older = std::make_unique<TOlderPeers>(
+            [this](const ENetAddress& remote, uint8_t version) {
+              return RefuseOlder(ENET_NET_TO_HOST_32(remote.host), remote.port, version);
+            },
+            [this](const ENetAddress& to, const uint8_t* data, size_t bytes) { SendOuter(to, data, bytes); });
+      } catch (const std::runtime_error&) {
+        // No host of their own to be had: the older guest goes unanswered, as a stranger does, and
+        // the session plays on.
+        return false;
+      }
     }
     return Older->Offer(from, Buffer.data(), size);
   }
