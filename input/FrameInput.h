@@ -37,3 +37,10 @@ struct TInputEvent {
   bool TimeOfDayRead = false;
   bool Taken = false;
 };
+
+// The keys held once `event` has run, as a replay reads them: a key line presses or lets go of
+// its key, below 256; any other event leaves them.
+inline void HeldAfter(const TInputEvent& event, std::bitset<256>& held) {
+  if (event.Key < held.size() && (event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp))
+    held.set(event.Key, event.Kind == TInputEvent::KeyDown);
+}

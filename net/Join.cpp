@@ -45,6 +45,8 @@ bool PrintableText(const uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+std::string OtherVersionLine(uint32_t address) { return "A player at " + FormatIpv4(address) + " plays another version"; }
+
 bool IsJoinDatagram(const uint8_t* data, std::size_t size) {
   return size >= JoinHeadBytes && data[0] == JoinMagic[0] && data[1] == JoinMagic[1];
 }
@@ -74,7 +76,7 @@ TJoinGate::TReply TJoinGate::Offer(const TEndpoint& from, const uint8_t* data, s
   }
   if (data[2] != ProtocolVersion) {
     reply.Datagram = Refusal(VersionMismatch(data[2]));
-    reply.Line = who + " plays another version";
+    reply.Line = OtherVersionLine(from.Address);
     return reply;
   }
   if (size != RequestBytesTotal + AskBytes) {

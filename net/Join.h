@@ -19,6 +19,8 @@ using TJoinClock = std::chrono::steady_clock;
 
 // Whether a datagram is one of a join's (a request, an answer or a refusal), of any version.
 bool IsJoinDatagram(const uint8_t* data, std::size_t size);
+// What the host's player is told of a guest of another version, however it asked.
+std::string OtherVersionLine(uint32_t address);
 
 class TJoinGate {
  public:

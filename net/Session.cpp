@@ -133,7 +133,7 @@ TNetSession::TNetSession(TGameForm& form, TInputHub& hub, const TKeyboard& devic
     Gate = std::make_unique<TJoinGate>(NewJoinCode());
     LinesDue = HostWaitingLines(Options.Port, Gate->Code());
     Link->RefuseOlder = [this](uint32_t address, uint16_t, uint8_t version) {
-      Form.PostLocalLine("A player at " + FormatIpv4(address) + " plays another version", NoticeLife);
+      Form.PostLocalLine(OtherVersionLine(address), NoticeLife);
       return EncodeOlderRefusal(version, TRefuse{VersionMismatch(version)});
     };
   } else {
@@ -628,8 +628,7 @@ void TNetSession::RunStep(uint32_t step, const TStep& host, const TStep& guest, 
   // The host's keys read the step's time of day on both machines, not the clock they were typed by.
   for (TInputEvent event : host.Events) {
     event.TimeOfDayMs = host.TimeOfDayMs;
-    if (event.Key < SharedHeld.size() && (event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp))
-      SharedHeld.set(event.Key, event.Kind == TInputEvent::KeyDown);
+    HeldAfter(event, SharedHeld);
     event.Held = SharedHeld;
     event.Foreground = true;
     Shared(event);

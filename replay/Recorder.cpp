@@ -112,15 +112,17 @@ void TRecorder::Begin(const TRoundStart& start) {
 // let go since, its own among them. Where the event held others (a network game's keys follow its
 // shared frames; keys pressed together arrive together), they are written before it.
 void TRecorder::WriteHeldFor(const TInputEvent& event) {
-  const bool keyLine = (event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp) && event.Key < Held.size();
-  std::bitset<256> read = Held;
-  if (keyLine) read.set(event.Key, event.Kind == TInputEvent::KeyDown);
-  // A key line sets its own key whatever comes before it.
-  const bool expressible = !keyLine || event.Held.test(event.Key) == (event.Kind == TInputEvent::KeyDown);
-  if (read == event.Held || !expressible) return;
-  const std::string keys = HeldKeysText(event.Held);
+  std::bitset<256> read = Held, afterHeldLine = event.Held;
+  HeldAfter(event, read);
+  // A key line sets its own key whatever a held line before it says.
+  HeldAfter(event, afterHeldLine);
+  if (read != event.Held && afterHeldLine == event.Held) WriteHeld(event.Held);
+}
+
+void TRecorder::WriteHeld(const std::bitset<256>& held) {
+  const std::string keys = HeldKeysText(held);
   File << "held" << (keys.empty() ? "" : " ") << keys << "\n";
-  Held = event.Held;
+  Held = held;
 }
 
 void TRecorder::Write(const TInputEvent& event) {
@@ -138,11 +140,11 @@ void TRecorder::Write(const TInputEvent& event) {
     case TInputEvent::KeyDown:
       if (event.Key == TScreenshots::Key && Screenshots) File << "screenshot " << Screenshots->LastName << "\n";
       File << "keydown " << ReplayKeyText(event.Key, event.Shift) << "\n";
-      if (event.Key < Held.size()) Held.set(event.Key);
+      HeldAfter(event, Held);
       break;
     case TInputEvent::KeyUp:
       File << "keyup " << ReplayKeyText(event.Key, event.Shift) << "\n";
-      if (event.Key < Held.size()) Held.reset(event.Key);
+      HeldAfter(event, Held);
       break;
     case TInputEvent::Text: {
       // A line holds no line break; typed text never carries one.
@@ -164,10 +166,7 @@ void TRecorder::Write(const TInputEvent& event) {
       const bool newPlayerTwo = event.PlayerTwo && event.PlayerTwo != PlayerTwo;
       if (event.Held != Held || event.Foreground != Foreground || Fps != event.MeasuredFps || readsNewTime || newPlayerTwo)
         WritePendingFrames();
-      if (event.Held != Held) {
-        const std::string keys = HeldKeysText(event.Held);
-        File << "held" << (keys.empty() ? "" : " ") << keys << "\n";
-      }
+      if (event.Held != Held) WriteHeld(event.Held);
       if (event.Foreground != Foreground) File << "foreground " << (event.Foreground ? 1 : 0) << "\n";
       if (Fps != event.MeasuredFps) File << "fps " << event.MeasuredFps << "\n";
       if (readsNewTime) File << "clock " << event.TimeOfDayMs << "\n";

@@ -66,6 +66,7 @@ class TRecorder {
   void Begin(const TRoundStart& start);
   void Write(const TInputEvent& event);
   void WriteHeldFor(const TInputEvent& event);
+  void WriteHeld(const std::bitset<256>& held);
   void WritePendingFrames();
   // Sends what is written to the disk; a recording that cannot be written is removed, and
   // the player told. False then.

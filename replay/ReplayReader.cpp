@@ -49,7 +49,7 @@ struct TReading {
     TInputEvent event;
     event.Kind = kind;
     std::tie(event.Key, event.Shift) = ParseReplayKey(argument);
-    if (event.Key < 256) NextFrame.Held.set(event.Key, kind == TInputEvent::KeyDown);
+    HeldAfter(event, NextFrame.Held);
     Add(std::move(event));
   }
 };

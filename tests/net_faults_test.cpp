@@ -550,12 +550,18 @@ std::optional<std::string> LaterGuestHears(TLocalPlayer& host, uint8_t version) 
   return reason;
 }
 
-std::optional<std::string> OlderGuestHears(TLocalPlayer& host, uint8_t version) {
+// A guest of an older version, asking to connect to 127.0.0.1:`port` as those versions did.
+ENetHost* OlderGuest(uint16_t port, uint8_t version) {
   ENetHost* older = enet_host_create(nullptr, 1, 2, 0, 0);
   ENetAddress address{};
   address.host = ENET_HOST_TO_NET_32(0x7F000001);
-  address.port = host.Port;
+  address.port = port;
   enet_host_connect(older, &address, 2, version);
+  return older;
+}
+
+std::optional<std::string> OlderGuestHears(TLocalPlayer& host, uint8_t version) {
+  ENetHost* older = OlderGuest(host.Port, version);
   std::optional<std::string> heard;
   for (const nettest::TDeadline deadline(30s); !heard && !deadline.Passed();) {
     host.Session->Service();
@@ -669,11 +675,7 @@ TEST(NetFaults, AFloodOfOlderConnectionRequestsGetsLittleBack) {
   sockaddr_in caught{};
   socklen_t caughtSize = sizeof caught;
   ::getsockname(catcher, reinterpret_cast<sockaddr*>(&caught), &caughtSize);
-  ENetHost* older = enet_host_create(nullptr, 1, 2, 0, 0);
-  ENetAddress address{};
-  address.host = ENET_HOST_TO_NET_32(0x7F000001);
-  address.port = ntohs(caught.sin_port);
-  enet_host_connect(older, &address, 2, 3);
+  ENetHost* older = OlderGuest(ntohs(caught.sin_port), 3);
   ENetEvent event;
   enet_host_service(older, &event, 0);
   uint8_t request[256];

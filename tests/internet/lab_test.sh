@@ -16,15 +16,6 @@ tag=v$$${RANDOM}
 inet=${tag}i r1=${tag}r1 h1=${tag}h1 r2=${tag}r2 h2=${tag}h2
 namespaces=("$inet" "$r1" "$h1" "$r2" "$h2")
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  # Each runs in a process group of its own.
-  for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  remove_namespaces "${namespaces[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 make_namespaces "${namespaces[@]}"
 
 # The lab's internet is 11.22.33.0/24: public-looking, because miniupnpd refuses private and
@@ -86,11 +77,9 @@ CONF
 start_miniupnpd() {
   setsid ip netns exec "$r1" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" >"$work/miniupnpd.log" 2>&1 &
   miniupnpd_pid=$!
-  pids+=("$miniupnpd_pid")
 }
 start_miniupnpd
 setsid ip netns exec "$inet" stund -h $internet.100 -a $internet.101 >"$work/stund.log" 2>&1 &
-pids+=($!)
 
 failures=0
 fail() {
@@ -112,7 +101,6 @@ cp "$work/host/script.txt" "$work/guest/script.txt"
 echo "== the host behind the UPnP router gives out its router's address"
 (cd "$work/host" && exec setsid ip netns exec "$h1" "$driver" --host $port --name Ann script.txt >out.txt 2>&1) &
 host_pid=$!
-pids+=("$host_pid")
 code='[2-9A-HJKMNP-Z]\{7\}'
 if wait_for "$work/host/out.txt" "^Others join with: " 15; then
   line=$(grep "^Others join with: " "$work/host/out.txt")
@@ -143,7 +131,6 @@ wait "$miniupnpd_pid" 2>/dev/null || true
 port=7300
 (cd "$work/host" && exec setsid ip netns exec "$h1" "$driver" --host $port --stun $internet.100 --name Ann script.txt >out.txt 2>&1) &
 host_pid=$!
-pids+=("$host_pid")
 if wait_for "$work/host/out.txt" "^No router opened port " 15; then
   cat "$work/host/out.txt"
   grep -qx "No router opened port $port; players outside this network need it forwarded" "$work/host/out.txt" ||

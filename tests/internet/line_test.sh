@@ -20,16 +20,6 @@ tag=line$$${RANDOM}
 namespaces=()
 for game in forged long; do namespaces+=("$tag$game-h" "$tag$game-r" "$tag$game-g"); done
 work=$(mktemp -d)
-cleanup() {
-  local ns
-  for ns in "${namespaces[@]}"; do
-    ip netns pids "$ns" 2>/dev/null | xargs -r kill -KILL 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  remove_namespaces "${namespaces[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 make_namespaces "${namespaces[@]}"
 
 host_address=10.67.1.2 guest_address=10.67.2.2 port=7217

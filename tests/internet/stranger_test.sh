@@ -14,14 +14,6 @@ tag=s$$${RANDOM}
 lan=${tag}l host_ns=${tag}h guest_ns=${tag}g stranger_ns=${tag}s
 namespaces=("$lan" "$host_ns" "$guest_ns" "$stranger_ns")
 work=$(mktemp -d)
-host_pid=
-cleanup() {
-  [ -z "$host_pid" ] || kill -KILL -- "-$host_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  remove_namespaces "${namespaces[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 make_namespaces "${namespaces[@]}"
 ip -n "$lan" link add lan type bridge
 ip -n "$lan" link set lan up

@@ -19,15 +19,9 @@ for m in "${machines[@]}"; do namespaces+=("$tag$m"); done
 work=$(mktemp -d)
 declare -A fds pids address
 feeder=
-cleanup() {
-  [ -z "$feeder" ] || kill "$feeder" 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  remove_namespaces "${namespaces[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 make_namespaces "${namespaces[@]}"
+# The feeder writes the drivers' input from here, outside the namespaces.
+trap '[ -z "$feeder" ] || kill "$feeder" 2>/dev/null || true; remove_test_namespaces' EXIT
 
 # The LAN 10.77.1.0/24 on a bridge in the router; another network, 10.77.2.0/24, behind it.
 ip -n "$router" link add lan type bridge
